@@ -1,0 +1,55 @@
+#pragma once
+// Low-level 2D drawing in screen pixels (origin top-left, y down), implemented by the render
+// backend (SDL renderer in a window or on an offscreen surface when headless). World renderers
+// and the UI both draw through it, in the Render phase of the frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace sw {
+
+struct TextureHandle {
+    uint32_t id = 0;
+    int width = 0, height = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+struct PaintVertex {
+    Vector2 position;  // pixels, top-left origin
+    Color color;
+    Vector2 uv;        // 0..1 over the texture
+};
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+    // The painter of the running backend, or null (tests without a renderer draw nothing).
+    static Painter* Current();
+    static void SetCurrent(Painter* p);
+
+    virtual Vector2 TargetSize() const = 0;  // pixels
+
+    // Textures from RGBA8 pixels (glyph atlases, generated images). Empty handle on failure.
+    virtual TextureHandle CreateTexture(int width, int height, const void* rgba, int pitchBytes) = 0;
+    virtual void UpdateTexture(TextureHandle tex, const void* rgba, int pitchBytes) = 0;
+    virtual void DestroyTexture(TextureHandle tex) = 0;
+    // An SVG sprite of assets/ rasterized at this pixel size (cached by path and size).
+    virtual TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) = 0;
+
+    // src in texture pixels (empty rect = whole texture); dst in target pixels; rotation in degrees
+    // clockwise on screen about pivot (0..1 of dst).
+    virtual void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint,
+                             float angleDeg = 0, Vector2 pivot = {0.5f, 0.5f}, bool flipX = false,
+                             bool flipY = false) = 0;
+    // Triangles (radial fills, particles, trails); tex may be empty for plain colour.
+    virtual void DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>& vertices,
+                              const std::vector<int>& indices) = 0;
+    virtual void FillRect(const Rect& dst, const Color& color) = 0;
+    virtual void DrawLine(Vector2 a, Vector2 b, const Color& color) = 0;
+    // Clip subsequent drawing to r (target pixels); null clears.
+    virtual void SetClip(const Rect* r) = 0;
+};
+
+}  // namespace sw
