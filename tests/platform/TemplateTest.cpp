@@ -249,6 +249,8 @@ struct BadCase {
     const char* expected;  // the whole message, or its start
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class TemplateErrors : public ContentFixture, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(TemplateErrors, OneErrorAndNothingLeft) {
