@@ -134,9 +134,7 @@ struct Application::Impl {
         float sx = ww > 0 ? float(ow) / float(ww) : 1.0f, sy = wh > 0 ? float(oh) / float(wh) : 1.0f;
         return OutputToScreen(x * sx, y * sy);
     }
-    Vector2 OutputToScreen(float px, float py) const {
-        return {px - logical.x, logical.height - (py - logical.y)};
-    }
+    Vector2 OutputToScreen(float px, float py) const { return ScreenLayout::ToScreen(logical, {px, py}); }
 
     void PumpEvents(bool& quit) {
         SDL_Event e;

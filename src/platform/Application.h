@@ -32,6 +32,10 @@ struct ScreenLayout {
     static constexpr float MAX_TALL_ASPECT = 9.0f / 21.0f;
     // The letterboxed logical screen inside a target of the given size (top-left origin).
     static Rect Fit(int targetWidth, int targetHeight);
+    // A target pixel (top-left origin) as a logical-screen position with a bottom-left origin.
+    static Vector2 ToScreen(const Rect& logical, Vector2 targetPixel) {
+        return {targetPixel.x - logical.x, logical.height - (targetPixel.y - logical.y)};
+    }
 };
 
 class Application {

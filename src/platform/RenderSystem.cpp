@@ -62,8 +62,9 @@ TextureHandle RenderSystem::SoftDot() {
         for (int x = 0; x < N; ++x) {
             float dx = (x + 0.5f) / N * 2 - 1, dy = (y + 0.5f) / N * 2 - 1;
             float d = std::sqrt(dx * dx + dy * dy);
-            // Bright core with a soft glow falling to zero at the rim.
-            float a = d >= 1 ? 0.0f : std::pow(1.0f - d, 1.6f);
+            // A solid core with a soft glow falling to zero at the rim.
+            constexpr float CORE = 0.3f;
+            float a = d >= 1 ? 0.0f : d <= CORE ? 1.0f : std::pow((1.0f - d) / (1.0f - CORE), 1.5f);
             uint8_t* o = &px[size_t(y * N + x) * 4];
             o[0] = o[1] = o[2] = 255;
             o[3] = uint8_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255));

@@ -96,4 +96,15 @@ TEST(ScreenLayoutTest, LetterboxKeepsAspectBetweenLimits) {
     }
 }
 
+// A click on the window maps into the letterboxed screen, bottom-left origin; the bars lie outside.
+TEST(ScreenLayoutTest, WindowPixelsToScreenPositions) {
+    Rect logical = ScreenLayout::Fit(1000, 960);  // 540 wide, bars of 230 either side
+    EXPECT_EQ(ScreenLayout::ToScreen(logical, {230, 960}), Vector2(0, 0));
+    EXPECT_EQ(ScreenLayout::ToScreen(logical, {770, 0}), Vector2(540, 960));
+    EXPECT_EQ(ScreenLayout::ToScreen(logical, {500, 480}), Vector2(270, 480));
+    EXPECT_LT(ScreenLayout::ToScreen(logical, {100, 480}).x, 0);
+    Rect tall = ScreenLayout::Fit(540, 1400);  // bars of 70 above and below
+    EXPECT_EQ(ScreenLayout::ToScreen(tall, {0, 70}), Vector2(0, 1260));
+}
+
 }  // namespace
