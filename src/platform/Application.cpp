@@ -259,6 +259,7 @@ void Application::Frame(const std::string& captureTo) {
     SDL_RenderSetClipRect(d.renderer, nullptr);
 
     if (!captureTo.empty()) SaveScreenshot(captureTo);
+    if (!d.window) Flush();  // nothing presents the offscreen target, so run its queue here
     if (d.window) {
         SDL_RenderPresent(d.renderer);
         if (!d.vsync && options_.targetFrameRate > 0) {
@@ -323,6 +324,10 @@ void Application::Resize(int width, int height) {
         d.MakePainter();
     }
     if (d.renderer) d.UpdateLayout();
+}
+
+void Application::Flush() {
+    if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
 }
 
 Rect Application::LogicalRect() const { return impl_->logical; }

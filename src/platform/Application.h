@@ -55,6 +55,8 @@ public:
     void Frame(const std::string& captureTo = {});
 
     bool SaveScreenshot(const std::string& pngPath);
+    // Carries out the drawing queued so far (the renderer batches commands until then).
+    void Flush();
     // Colour of a pixel of the last drawn frame, target pixels, top-left origin (tests).
     Color ReadPixel(int x, int y);
     // New target size (the window's, or the offscreen surface's when headless).
