@@ -1,25 +1,62 @@
+// starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
+#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/ProjectSettings.h"
+
+namespace {
+
+struct AppOptions {
+    sw::AppOptions display;   // window or headless, frames, screenshot, renderer
+    uint64_t seed = 1;
+    std::string dataDir;      // empty: the platform default
+    std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
+    std::string scene = "Demo";
+};
+
+// Returns -1 to go on, or the exit code (help, bad flags).
+int ParseOptions(int argc, char** argv, AppOptions& o) {
+    CLI::App app{"Starwarden"};
+    app.add_flag("--headless", o.display.headless, "run without a window or audio device, 1/60 s per frame");
+    app.add_option("--frames", o.display.frames, "exit after this many frames")->check(CLI::Range(0, 1 << 30));
+    app.add_option("--seed", o.seed, "seed of the random generator");
+    app.add_option("--data-dir", o.dataDir, "folder for saved data");
+    app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
+    app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
+    app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
+    app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
+    app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return -1;
+}
+
+bool Boot(const AppOptions& o) {
+    sw::Random::InitState(o.seed);
+    if (!o.dataDir.empty()) sw::AppPaths::SetDataDir(o.dataDir);
+    if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
+    sw::Log::Info("assets from {}, data in {}", sw::Resources::AssetRoot(), sw::AppPaths::DataDir());
+    sw::ProjectSettings::EnsureLoaded();
+    return sw::SceneManager::LoadScene(o.scene);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Starwarden"};
-    sw::AppOptions display;
-    uint64_t seed = 1;
-    app.add_flag("--headless", display.headless, "run without a window or audio device");
-    app.add_option("--frames", display.frames, "exit after this many frames");
-    app.add_option("--seed", seed, "seed of the random generator");
-    app.add_option("--screenshot", display.screenshot, "write a PNG of the last frame (with --frames)");
-    app.add_flag("--gpu", display.gpu, "use an accelerated renderer instead of the software one");
-    app.add_option("--width", display.width, "window width in pixels")->check(CLI::Range(90, 8192));
-    app.add_option("--height", display.height, "window height in pixels")->check(CLI::Range(160, 8192));
-    CLI11_PARSE(app, argc, argv);
-    sw::Random::InitState(seed);
-
-    sw::Application application(display);
+    AppOptions options;
+    if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+    // The window (or offscreen target) first: scenes may ask for the screen size as they load.
+    sw::Application application(options.display);
     if (!application.Init()) return 1;
+    if (!Boot(options)) return 1;
     int code = application.Run();
     sw::Log::Info("ran {} frames", application.FrameCount());
+    sw::World::Reset();  // scripts' OnDestroy run while the engine is still whole
     return code;
 }
