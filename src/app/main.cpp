@@ -1,23 +1,24 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
+#include "platform/Storage.h"
 
 namespace {
 
-struct AppOptions {
-    sw::AppOptions display;   // window or headless, frames, screenshot, renderer
+struct Options {
+    sw::AppOptions display;   // backend, frames, screenshot, window size
     uint64_t seed = 1;
-    std::string dataDir;      // empty: the platform default
+    std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
     std::string scene = "Demo";
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
-int ParseOptions(int argc, char** argv, AppOptions& o) {
+int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Starwarden"};
     app.add_flag("--headless", o.display.headless, "run without a window or audio device, 1/60 s per frame");
     app.add_option("--frames", o.display.frames, "exit after this many frames")->check(CLI::Range(0, 1 << 30));
@@ -37,26 +38,31 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     return -1;
 }
 
-bool Boot(const AppOptions& o) {
+bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
-    if (!o.dataDir.empty()) sw::AppPaths::SetDataDir(o.dataDir);
+    if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
-    sw::Log::Info("assets from {}, data in {}", sw::Resources::AssetRoot(), sw::AppPaths::DataDir());
+    sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
+    // Layer names first: the physics layer matrix names layers.
     sw::ProjectSettings::EnsureLoaded();
+    sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
     return sw::SceneManager::LoadScene(o.scene);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppOptions options;
+    Options options;
     if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
-    // The window (or offscreen target) first: scenes may ask for the screen size as they load.
-    sw::Application application(options.display);
-    if (!application.Init()) return 1;
-    if (!Boot(options)) return 1;
-    int code = application.Run();
-    sw::Log::Info("ran {} frames", application.FrameCount());
-    sw::World::Reset();  // scripts' OnDestroy run while the engine is still whole
+    int code = 1;
+    {
+        sw::Application application(options.display);
+        if (!application.Init()) return 1;
+        if (Boot(options)) {
+            code = application.Run();
+            sw::Log::Info("ran {} frames", application.FrameCount());
+        }
+        sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+    }
     return code;
 }
