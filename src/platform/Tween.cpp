@@ -324,6 +324,10 @@ struct Runner {
             loop = c.loops < 0 ? 0 : maxLoops - 1;
             inner = 0;
             completed = c.loops < 0 ? 0 : maxLoops;
+        } else if (maxLoops == 1) {  // the common case needs no division
+            loop = 0;
+            inner = std::clamp(np, 0.0f, d);
+            completed = np >= d ? 1 : 0;
         } else {
             double l = std::floor(double(np) / double(d));
             if (l >= double(maxLoops)) {
