@@ -1,19 +1,68 @@
+// starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
+#include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Storage.h"
+
+namespace {
+
+struct Options {
+    sw::AppOptions display;   // backend, frames, screenshot, window size
+    uint64_t seed = 1;
+    std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
+    std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
+    std::string scene = "Demo";
+};
+
+// Returns -1 to go on, or the exit code (help, bad flags).
+int ParseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"Starwarden"};
+    app.add_flag("--headless", o.display.headless, "run without a window or audio device, 1/60 s per frame");
+    app.add_option("--frames", o.display.frames, "exit after this many frames")->check(CLI::Range(0, 1 << 30));
+    app.add_option("--seed", o.seed, "seed of the random generator");
+    app.add_option("--data-dir", o.dataDir, "folder for saved data");
+    app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
+    app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
+    app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
+    app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
+    app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e);
+    }
+    return -1;
+}
+
+bool Boot(const Options& o) {
+    sw::Random::InitState(o.seed);
+    if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
+    if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
+    sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
+    // Layer names first: the physics layer matrix names layers.
+    sw::ProjectSettings::EnsureLoaded();
+    sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
+    return sw::SceneManager::LoadScene(o.scene);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Starwarden"};
-    bool headless = false;
-    int frames = 0;
-    uint64_t seed = 1;
-    app.add_flag("--headless", headless, "run without a window or audio device");
-    app.add_option("--frames", frames, "exit after this many frames");
-    app.add_option("--seed", seed, "seed of the random generator");
-    CLI11_PARSE(app, argc, argv);
-    sw::Random::InitState(seed);
-    auto& world = sw::World::Get();
-    for (int i = 0; frames <= 0 || i < frames; ++i) world.Step(1.0f / 60.0f);
-    sw::Log::Info("ran {} frames", frames);
-    return 0;
+    Options options;
+    if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
+    int code = 1;
+    {
+        sw::Application application(options.display);
+        if (!application.Init()) return 1;
+        if (Boot(options)) {
+            code = application.Run();
+            sw::Log::Info("ran {} frames", application.FrameCount());
+        }
+        sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+    }
+    return code;
 }

@@ -28,7 +28,11 @@ public:
 
 class TriggerTest : public ::testing::Test {
 protected:
-    void SetUp() override { World::Reset(); Physics2D::ResetLayerCollisionMatrix(); }
+    void SetUp() override {
+        World::Reset();
+        World::Get().Service<Physics2DWorld>();  // the project settings load now, not mid-test
+        Physics2D::ResetLayerCollisionMatrix();
+    }
     void TearDown() override { World::Reset(); Physics2D::ResetLayerCollisionMatrix(); }
     // Whole frames; 1/50 s is exactly one fixed step each.
     void Steps(int n) { for (int i = 0; i < n; ++i) World::Get().Step(0.02f); }
