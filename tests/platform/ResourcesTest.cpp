@@ -1,4 +1,4 @@
-// Resources (text, templates, data assets by path), project settings, JsonUtility, scene loading.
+// Resources (text, templates, data assets by path), project settings, scene loading.
 #include "ContentFixture.h"
 #include "platform/ProjectSettings.h"
 
@@ -84,6 +84,21 @@ TEST_F(ResourcesTest, TemplatesLoadLazilyAndUnloadWhenUnused) {
     EXPECT_TRUE(b);  // copies are independent of the template
 }
 
+TEST_F(ResourcesTest, AsyncLoadIsReadyOnTheNextFrame) {
+    Write("templates/Level1.json", R"({"name": "Level1"})");
+    auto req = Resources::LoadAsync<Template>("templates/Level1");
+    auto missing = Resources::LoadAsync<Template>("templates/Level9");
+    EXPECT_FALSE(req->isDone());
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(req->isDone());
+    ASSERT_TRUE(req->As<Template>());
+    EXPECT_EQ(req->As<Template>()->Name(), "Level1");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->asset());
+    EXPECT_TRUE(log.Contains("templates/Level9", LogLevel::Error));
+}
+
 TEST_F(ResourcesTest, BrokenTemplateFailsOnceWithFileNamed) {
     Write("templates/Broken.json", R"({"name": "B", "components": [{"type": "Spawner", "anchor": "@Nope"}]})");
     LogCapture log;
@@ -95,7 +110,7 @@ TEST_F(ResourcesTest, BrokenTemplateFailsOnceWithFileNamed) {
     EXPECT_EQ(VisibleObjects(), 0u);
 }
 
-TEST_F(ResourcesTest, DataAssetsAndPlainRecords) {
+TEST_F(ResourcesTest, DataAssetsReadRecordsWithAssetPaths) {
     Write("templates/L1.json", R"({"name": "L1"})");
     Write("data/Tuning.json", R"({"lives": 5, "title": "Hard", "Levels": ["templates/L1", null]})");
     auto t = Resources::Load<DataAsset<Tuning>>("data/Tuning");
@@ -110,22 +125,6 @@ TEST_F(ResourcesTest, DataAssetsAndPlainRecords) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<DataAsset<Tuning>>("data/Bad"));
     EXPECT_TRUE(log.Contains("data/Bad: field 'lives': expected an integer", LogLevel::Error));
-
-    // Plain records: round trip, and a bad text changes nothing.
-    Tuning r;
-    r.lives = 9;
-    r.title = "a \"quoted\" title";
-    std::string text = JsonUtility::ToJson(r);
-    Tuning back;
-    ASSERT_TRUE(JsonUtility::FromJson(text, back));
-    EXPECT_EQ(back.lives, 9);
-    EXPECT_EQ(back.title, r.title);
-    LoadError err;
-    EXPECT_FALSE(JsonUtility::FromJson(R"({"lives": 1, "speed": "x"})", back, &err, "save"));
-    EXPECT_EQ(back.lives, 9);
-    EXPECT_EQ(err.ToString(), "save: field 'speed': expected a number, got a string \"x\"");
-    EXPECT_FALSE(JsonUtility::FromJson("{", back, &err, "save"));
-    EXPECT_EQ(back.lives, 9);
 }
 
 TEST_F(ResourcesTest, ProjectSettingsNameLayersAndTags) {
