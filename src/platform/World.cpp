@@ -416,6 +416,9 @@ void World::Step(float realDelta) {
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += realDelta;
     Time::deltaTime = dt * Time::timeScale;
+    // The frame's time holds from its start (Start and input see it too), except inside fixed steps.
+    const float frameTime = Time::time + Time::deltaTime;
+    Time::time = frameTime;
 
     RunSystems(Phase::Input);
     RunPendingStarts();
@@ -423,7 +426,6 @@ void World::Step(float realDelta) {
     // Fixed steps from the scaled-time accumulator.
     fixedAccumulator_ += Time::deltaTime;
     int steps = 0;
-    const float frameTime = Time::time;
     while (fixedAccumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
         if (steps >= maxFixedStepsPerFrame) { fixedAccumulator_ = 0; break; }  // drop what we cannot catch up
         Time::inFixedTimeStep = true;
@@ -440,7 +442,7 @@ void World::Step(float realDelta) {
         ++steps;
         RunPendingStarts();
     }
-    Time::time = frameTime + Time::deltaTime;
+    Time::time = frameTime;
 
     RunPendingStarts();
     RunHook(&Component::Update);
