@@ -498,3 +498,23 @@ TEST_F(UiWidgets, UiTweensMoveFadeAndEndWithTheirTarget) {
     Frames(2);
     EXPECT_FALSE(t.IsActive());
 }
+
+TEST_F(UiWidgets, HoverHighlightsAndPreserveAspectFitsTheSprite) {
+    Frames();
+    ButtonRig* b = MakeButton("Hover", canvasGo->transform(), {0, 0}, {300, 120});
+    b->button->fadeDuration = 0;
+    Pointer(false, centre);  // a mouse over the button, not pressed
+    EXPECT_EQ(b->button->CurrentState(), Selectable::State::Highlighted);
+    EXPECT_EQ(b->image->CurrentTint(), b->button->highlightedColor);
+    Pointer(false, {5, 5});
+    EXPECT_EQ(b->button->CurrentState(), Selectable::State::Normal);
+
+    // A 100 x 110 ship in a 400 x 200 box: full height, width by its aspect, centred.
+    Image* ship = ImageBox("Ship", canvasGo->transform(), {0, 0}, {400, 200});
+    ship->sprite = "sprites/player.svg";
+    ship->preserveAspect = true;
+    Rect r = ship->DrawRect();
+    EXPECT_NEAR(r.height, 200, 1e-3f);
+    EXPECT_NEAR(r.width, 200 * 100.0f / 110.0f, 1e-2f);
+    EXPECT_NEAR(r.center().x, 540, 1e-3f);
+}
