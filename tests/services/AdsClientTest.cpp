@@ -50,6 +50,7 @@ TEST_F(AdsClientTest, EachRewardedViewIsAnsweredExactlyOnce) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        loadingShown.clear();
         Start([&] { ads->Script(AdFormat::Rewarded, c.script); });
         ASSERT_TRUE(client->IsRewardedVideoReady());
         std::vector<ShowResult> results;

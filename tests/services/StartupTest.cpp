@@ -105,12 +105,15 @@ TEST_F(StartupTest, AppOpenAdShowsOnReturnUnlessOurOwnAdWasShowing) {
     EXPECT_EQ(appOpen->ShowCount(), 1);
 }
 
-TEST_F(StartupTest, AppOpenLoadsTryTheNextUnitIdOnFailure) {
+TEST_F(StartupTest, AppOpenLoadsTryTheNextUnitIdThenRetryLater) {
     appOpen->script.failLoadsBeforeFill = 1;  // each id fails its first load
     auto* service = AdmobAppOpenService::Instance();
     Settle(5);
-    EXPECT_EQ(service->LoadedIndex(), 1);
-    EXPECT_EQ(appOpen->LoadCount(), 2);
+    EXPECT_EQ(service->LoadedIndex(), -1);
+    EXPECT_EQ(appOpen->LoadCount(), 3);  // all three ids tried in order
+    Settle(150);                          // the retry after 2 s starts from the first id again
+    EXPECT_EQ(service->LoadedIndex(), 0);
+    EXPECT_EQ(appOpen->LoadCount(), 4);
 }
 
 }  // namespace
