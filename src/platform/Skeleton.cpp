@@ -337,6 +337,13 @@ const AttachmentData* SkeletonData::FindAttachment(std::string_view n) const {
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones.resize(data_->bones.size());
     slots.resize(data_->slots.size());
+    setupAttachment_.assign(slots.size(), -1);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        auto& name = data_->slots[i].attachment;
+        if (name.empty()) continue;
+        for (size_t a = 0; a < data_->attachments.size(); ++a)
+            if (data_->attachments[a].name == name) setupAttachment_[i] = int(a);
+    }
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -354,10 +361,7 @@ void Skeleton::SetToSetupPose() {
     for (size_t i = 0; i < slots.size(); ++i) {
         auto& s = data_->slots[i];
         slots[i].color = s.color;
-        slots[i].attachment = -1;
-        if (!s.attachment.empty())
-            for (size_t a = 0; a < data_->attachments.size(); ++a)
-                if (data_->attachments[a].name == s.attachment) slots[i].attachment = int(a);
+        slots[i].attachment = setupAttachment_[i];
         drawOrder[i] = int(i);
     }
 }

@@ -119,6 +119,7 @@ public:
 
 private:
     std::shared_ptr<const SkeletonData> data_;
+    std::vector<int> setupAttachment_;   // per slot, -1 none
 };
 
 class AnimationState;
