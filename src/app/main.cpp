@@ -2,7 +2,10 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/MainThread.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
@@ -15,6 +18,7 @@ struct Options {
     std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
     std::string scene = "Demo";
+    bool offline = false;     // report no internet, whatever the network says
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -27,6 +31,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
@@ -43,6 +48,10 @@ bool Boot(const Options& o) {
     if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
     sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
+    sw::MainThreadDispatcher::Attach();
+    sw::AudioSystem::Open(o.display.headless);
+    if (o.offline) sw::Device::SetReachabilityOverride(sw::NetworkReachability::NotReachable);
+    else if (!o.display.headless) sw::Device::StartReachabilityMonitor();
     // Layer names first: the physics layer matrix names layers.
     sw::ProjectSettings::EnsureLoaded();
     sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
@@ -63,6 +72,8 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Device::StopReachabilityMonitor();
+        sw::AudioSystem::Close();
     }
     return code;
 }
