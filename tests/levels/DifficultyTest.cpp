@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include "levels/Difficulty.h"
+
+using namespace sw;
+
+struct DiffCase { float difficulty; float health; float damage; };
+class DifficultyFactors : public ::testing::TestWithParam<DiffCase> {};
+
+// Enemy with 100 health and bullets of 20: halves round to the even neighbour.
+TEST_P(DifficultyFactors, ScaleHealthAndDamage) {
+    auto c = GetParam();
+    EXPECT_FLOAT_EQ(DifficultyHealth(100, c.difficulty), c.health);
+    EXPECT_FLOAT_EQ(DifficultyDamage(20, c.difficulty), c.damage);
+}
+INSTANTIATE_TEST_SUITE_P(Factors, DifficultyFactors,
+                         ::testing::Values(DiffCase{1, 100, 20}, DiffCase{2.5f, 250, 20}, DiffCase{7.5f, 750, 30},
+                                           DiffCase{12.5f, 1250, 30}, DiffCase{17.5f, 1750, 40}));
