@@ -53,9 +53,11 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
     st->h = h;
     st->id = nextId_++;
     st->owner.Set(owner);
+    st->ownerKey = owner;
     h.promise().id = st->id;
     State* raw = st.get();
     byId_[raw->id] = raw;
+    ++perOwner_[owner];
     list_.push_back(std::move(st));
     RoutineHandle handle{raw->id};
     Resume(raw);
@@ -92,9 +94,11 @@ void RoutineScheduler::Resume(State* s) {
             st->id = nextId_++;
             st->parent = s->id;
             st->owner = s->owner;
+            st->ownerKey = s->ownerKey;
             childHandle.promise().id = st->id;
             State* child = st.get();
             byId_[child->id] = child;
+            ++perOwner_[child->ownerKey];
             list_.push_back(std::move(st));
             s = child;
             continue;
@@ -104,8 +108,15 @@ void RoutineScheduler::Resume(State* s) {
     --depth_;
 }
 
+void RoutineScheduler::Forget(State* s) {
+    if (byId_.erase(s->id) == 0) return;
+    // The owner pointer is only a key here; it may already be gone.
+    auto it = perOwner_.find(s->ownerKey);
+    if (it != perOwner_.end() && --it->second <= 0) perOwner_.erase(it);
+}
+
 void RoutineScheduler::Finish(State* s) {
-    byId_.erase(s->id);
+    Forget(s);
     s->stopped = true;
     if (s->h) { s->h.destroy(); s->h = {}; }
 }
@@ -113,8 +124,8 @@ void RoutineScheduler::Finish(State* s) {
 void RoutineScheduler::StopState(State* s) {
     if (s->stopped) return;
     uint64_t id = s->id;
+    Forget(s);
     s->stopped = true;
-    byId_.erase(id);
     if (!s->running && s->h) { s->h.destroy(); s->h = {}; }
     // Nested routines die with their parent.
     for (auto& o : list_)
@@ -126,6 +137,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
+    if (!perOwner_.count(owner)) return;
     for (size_t i = 0; i < list_.size(); ++i) {
         State* s = list_[i].get();
         if (!s->stopped && s->owner.GetObject() == owner) StopState(s);

@@ -34,6 +34,7 @@ private:
         uint64_t id = 0;
         uint64_t parent = 0;  // routine that awaits this one as a nested routine
         RefBase owner;
+        const Object* ownerKey = nullptr;
         bool stopped = false;
         bool running = false;
     };
@@ -47,6 +48,8 @@ private:
 
     std::vector<std::unique_ptr<State>> list_;
     std::unordered_map<uint64_t, State*> byId_;
+    std::unordered_map<const Object*, int> perOwner_;  // live routines per owner: StopAll is O(1) for most
+    void Forget(State* s);
     uint64_t nextId_ = 1;
     int depth_ = 0;  // resume nesting; sweep only at depth 0
 };
