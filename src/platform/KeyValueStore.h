@@ -1,0 +1,110 @@
+#pragma once
+// The persistent key-value store: a flat map from text keys to 32-bit integers, 32-bit floats or
+// texts. Game code uses the static PlayerPrefs facade; the backing store is an IKeyValueStore so
+// that tests can run on an in-memory one.
+//
+// Contracts shared by every store:
+// - A key holds one value of one type. Setting a key with another type replaces it.
+// - A read of a missing key, or of a key holding another type, returns the caller's default.
+// - Every Set/Delete is committed when it returns (SqliteKeyValueStore: one transaction per
+//   change); Save() additionally asks for the data to reach the disk.
+// - Main thread only.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sw {
+
+enum class PrefType { Int = 1, Float = 2, String = 3 };
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+class IKeyValueStore {
+public:
+    virtual ~IKeyValueStore() = default;
+    virtual std::optional<PrefValue> Get(std::string_view key) const = 0;
+    // False when the change could not be stored (the error is logged; the value is kept in
+    // memory for this run so the game goes on).
+    virtual bool Set(std::string_view key, const PrefValue& value) = 0;
+    virtual bool Delete(std::string_view key) = 0;
+    virtual bool DeleteAll() = 0;
+    virtual bool Save() = 0;
+    virtual std::vector<std::string> Keys() const = 0;
+};
+
+// Process memory only; tests and --no-save runs.
+class MemoryKeyValueStore : public IKeyValueStore {
+public:
+    MemoryKeyValueStore();
+    ~MemoryKeyValueStore() override;
+    std::optional<PrefValue> Get(std::string_view key) const override;
+    bool Set(std::string_view key, const PrefValue& value) override;
+    bool Delete(std::string_view key) override;
+    bool DeleteAll() override;
+    bool Save() override { return true; }
+    std::vector<std::string> Keys() const override;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+enum class StoreDurability {
+    // Survives the app being killed at any moment (WAL, synchronous=NORMAL). Save() syncs.
+    AppCrash,
+    // Also survives power loss after each write (synchronous=FULL; an fsync per change).
+    PowerLoss,
+};
+
+// SQLite in WAL mode. A file that cannot be opened or read as a store is renamed aside to
+// "<path>.corrupt-<yyyyMMdd-HHmmss>" (with its -wal/-shm companions), an error is logged and a
+// fresh store is started; RecoveredFrom() then names the file kept for recovery.
+class SqliteKeyValueStore : public IKeyValueStore {
+public:
+    explicit SqliteKeyValueStore(std::string path, StoreDurability durability = StoreDurability::AppCrash);
+    ~SqliteKeyValueStore() override;
+
+    std::optional<PrefValue> Get(std::string_view key) const override;
+    bool Set(std::string_view key, const PrefValue& value) override;
+    bool Delete(std::string_view key) override;
+    bool DeleteAll() override;
+    bool Save() override;
+    std::vector<std::string> Keys() const override;
+
+    const std::string& Path() const;
+    // False only when even a fresh store could not be created (then values live in memory).
+    bool IsPersistent() const;
+    // The path the damaged file was moved to at open, or empty.
+    const std::string& RecoveredFrom() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Static facade over the current store. Without SetStore the first use opens
+// "<DataDirectory>/prefs.db" (see Storage.h).
+class PlayerPrefs {
+public:
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetInt(std::string_view key, int32_t value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    static void Save();
+
+    // Replaces the backing store (null closes it; the next use opens the default file again).
+    static void SetStore(std::shared_ptr<IKeyValueStore> store);
+    static IKeyValueStore& Store();
+    // Tests: a fresh in-memory store.
+    static void UseMemoryStore();
+};
+
+}  // namespace sw
