@@ -1,0 +1,34 @@
+#include "core/CameraView.h"
+
+#include "platform/Screen.h"
+
+namespace sw {
+namespace {
+float gSize = 5.5f;
+CameraView::Backend gBackend;
+}  // namespace
+
+float CameraView::OrthographicSize() { return gBackend.getSize ? gBackend.getSize() : gSize; }
+
+void CameraView::SetOrthographicSize(float size) {
+    if (gBackend.setSize) gBackend.setSize(size);
+    else gSize = size;
+}
+
+Vector3 CameraView::ScreenToWorldPoint(Vector3 screen) {
+    if (gBackend.screenToWorld) return gBackend.screenToWorld(screen);
+    float size = OrthographicSize();
+    float w = float(Screen::width > 0 ? Screen::width : 1), h = float(Screen::height > 0 ? Screen::height : 1);
+    float halfH = size, halfW = size * w / h;
+    return {(screen.x / w * 2.0f - 1.0f) * halfW, (screen.y / h * 2.0f - 1.0f) * halfH, screen.z};
+}
+
+Vector2 CameraView::TopRightWorld() {
+    Vector3 p = ScreenToWorldPoint({float(Screen::width), float(Screen::height), 0});
+    return {p.x, p.y};
+}
+
+void CameraView::SetBackend(Backend backend) { gBackend = std::move(backend); }
+void CameraView::ResetBuiltIn(float size) { gBackend = {}; gSize = size; }
+
+}  // namespace sw

@@ -1,0 +1,30 @@
+#pragma once
+// The main orthographic camera as the game core needs it: its size and the world point of a
+// screen pixel. Backed by the engine's main camera when one exists; otherwise a camera at the
+// origin with the size kept here (headless tools, tests).
+#include <functional>
+
+#include "platform/Math.h"
+
+namespace sw {
+
+class CameraView {
+public:
+    static float OrthographicSize();
+    static void SetOrthographicSize(float size);
+    // Pixels with the origin at the bottom-left; z is kept.
+    static Vector3 ScreenToWorldPoint(Vector3 screen);
+    // (X, Y): world point of the screen's top-right corner.
+    static Vector2 TopRightWorld();
+
+    // Lets the renderer's camera answer instead of the built-in one.
+    struct Backend {
+        std::function<float()> getSize;
+        std::function<void(float)> setSize;
+        std::function<Vector3(Vector3)> screenToWorld;
+    };
+    static void SetBackend(Backend backend);
+    static void ResetBuiltIn(float size = 5.5f);
+};
+
+}  // namespace sw

@@ -1,0 +1,102 @@
+#include "core/DataLoader.h"
+
+#include "core/GameEvents.h"
+#include "core/GameLinks.h"
+#include "core/JsonHelper.h"
+#include "core/SavedKeys.h"
+#include "core/TimeController.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Storage.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(DataLoader);
+
+void GameDataForFirstTimePlay::Fields(FieldVisitor& v) {
+    v("Coins", Coins);
+    v("Diamonds", Diamonds);
+    v("RespawnCount", RespawnCount);
+    v("Health", Health);
+    v("BulletDamage", BulletDamage);
+    v("WeaponLevel", WeaponLevel);
+    v("FireSpeed", FireSpeed);
+    v("CriticalRate", CriticalRate);
+    v("CriticalPercents", CriticalPercents);
+    v("NextLevel", NextLevel);
+    v("ShipID", ShipID);
+    v("ControlType", ControlType);
+    v("SettingBgMute", SettingBgMute);
+    v("SettingEfMute", SettingEfMute);
+    v("SettingBgVolume", SettingBgVolume);
+    v("SettingEfVolume", SettingEfVolume);
+}
+
+std::optional<GameDataForFirstTimePlay> GameDataForFirstTimePlay::Load(const std::string& assetPath) {
+    std::string file = std::string(SW_ASSET_DIR) + "/" + assetPath;
+    std::string text;
+    if (!Storage::ReadFile(file, text)) {
+        Log::Error("{}: cannot read the first-run data", file);
+        return std::nullopt;
+    }
+    GameDataForFirstTimePlay data;
+    std::string error;
+    if (!JsonUtility::FromJson(text, data, &error)) {
+        Log::Error("{}: {}", file, error);
+        return std::nullopt;
+    }
+    return data;
+}
+
+void DataLoader::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("initGameData", initGameData);
+    v("playerData", playerData);
+}
+
+void DataLoader::Awake() {
+    if (!Instance) Instance = this;
+    if (!initDataLoaded && !initGameData.empty()) {
+        initData = GameDataForFirstTimePlay::Load(initGameData);
+        initDataLoaded = true;
+    }
+}
+
+void DataLoader::StartLoadData() {
+    if (PlayerPrefs::GetInt(SavedKeys::TUTO, SavedDefaults::TUTO) == 1) PlayerPrefs::DeleteAll();
+
+    int loaded = PlayerPrefs::GetInt(SavedKeys::LOADED, SavedDefaults::LOADED);
+    Log::Info("LOAD={}|{}", loaded, playerData.empty() ? "True" : "False");
+
+    PlayerPrefs::SetInt(SavedKeys::OwnShip(0), 1);
+
+    if (loaded == -1 && initData) {
+        const GameDataForFirstTimePlay& d = *initData;
+        PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, d.Coins);
+        PlayerPrefs::SetInt(PrefID::DIAMOND_COUNT_ID, d.Diamonds);
+        PlayerPrefs::SetInt(PrefID::RESPAWN_COUNT_ID, d.RespawnCount);
+        PlayerPrefs::SetFloat(PrefID::HEALTH_ID, d.Health);
+        PlayerPrefs::SetFloat(PrefID::PLAYER_DAMAGE_ID, d.BulletDamage);
+        PlayerPrefs::SetInt(PrefID::WEAPON_LEVEL_ID, d.WeaponLevel);
+        PlayerPrefs::SetFloat(PrefID::FIRE_SPEED_ID, d.FireSpeed);
+        PlayerPrefs::SetFloat(PrefID::CRITICAL_RATE_ID, d.CriticalRate);
+        PlayerPrefs::SetFloat(PrefID::CRITICAL_PERCENT_ID, d.CriticalPercents);
+        PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, d.NextLevel);
+        PlayerPrefs::SetInt(PrefID::SHIP_ID, d.ShipID);
+        PlayerPrefs::SetInt(PrefID::CONTROL_TYPE_ID, d.ControlType);
+        PlayerPrefs::SetInt(PrefID::SETTING_BACKGROUND_AUDIO_MUTE, d.SettingBgMute);
+        PlayerPrefs::SetInt(PrefID::SETTING_EFFECT_AUDIO_MUTE, d.SettingEfMute);
+        PlayerPrefs::SetFloat(PrefID::SETTING_BACKGROUND_AUDIO_VOLUME, d.SettingBgVolume);
+        PlayerPrefs::SetFloat(PrefID::SETTING_EFFECT_AUDIO_VOLUME, d.SettingEfVolume);
+        PlayerPrefs::SetInt(SavedKeys::LOADED, 1);
+        if (auto* ui = GameLinks::ui.Get()) ui->UpdateCoinGems();
+        TimeController::ResetNewDayWithDefaults();
+        PlayerPrefs::SetString(SavedKeys::SHIP_DATA, JsonHelper::ToJson(std::vector<int>{}));
+    }
+
+    if (auto* ev = Events()) ev->LoadPlayerData();
+}
+
+void DataLoader::DeletePlayerPref() { PlayerPrefs::DeleteAll(); }
+void DataLoader::SkipTuto() { PlayerPrefs::SetInt(SavedKeys::TUTO, 0); }
+
+}  // namespace sw

@@ -1,0 +1,57 @@
+#pragma once
+// Seeds the saved data on the first launch. While the tutorial is on, every start wipes the store
+// first, so a player who leaves during the tutorial starts again from the seed.
+#include <optional>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace sw {
+
+// Values written to the store on the very first run; a data asset (assets/data/).
+struct GameDataForFirstTimePlay {
+    int Coins = 20000;
+    int Diamonds = 0;
+    int RespawnCount = 1;
+    float Health = 300;
+    float BulletDamage = 10;
+    int WeaponLevel = 0;
+    float FireSpeed = 4;
+    float CriticalRate = 0;
+    float CriticalPercents = 150;
+    int NextLevel = 1;
+    int ShipID = 0;
+    int ControlType = 0;
+    int SettingBgMute = 1;   // "MusicOn": 1 = music on
+    int SettingEfMute = 1;   // "SoundOn": 1 = effects on
+    float SettingBgVolume = 1;
+    float SettingEfVolume = 1;
+
+    void Fields(FieldVisitor& v);
+    // Reads an asset file; nullopt (with the file and the field in the log) when it cannot.
+    static std::optional<GameDataForFirstTimePlay> Load(const std::string& assetPath);
+};
+
+class DataLoader : public Behaviour {
+    SW_COMPONENT(DataLoader)
+public:
+    static constexpr const char* DEFAULT_INIT_DATA = "data/GameDataForFirstTimePlay.json";
+    static inline Ref<DataLoader> Instance;
+
+    std::string initGameData = DEFAULT_INIT_DATA;  // asset path of the first-run record; empty = none
+    std::string playerData;                        // only logged
+
+    void Fields(FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override { StartLoadData(); }
+
+    void StartLoadData();
+    static void DeletePlayerPref();
+    static void SkipTuto();
+
+    // The record read for the seed (tests may set it directly instead of a path).
+    std::optional<GameDataForFirstTimePlay> initData;
+    bool initDataLoaded = false;
+};
+
+}  // namespace sw
