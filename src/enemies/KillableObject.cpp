@@ -3,7 +3,6 @@
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "core/ObjectPool.h"
 #include "levels/Glue.h"
 #include "player/DamageRule.h"
 #include "player/Player.h"
@@ -75,9 +74,7 @@ void KillableObject::OnContact(GameObject* other) {
 }
 
 void KillableObject::ShowHitEffect(Vector3 position) {
-    auto* pool = ObjectPool::Instance.Get();
-    if (!pool) return;
-    GameObject* fx = pool->GetHitFxPooledObject();
+    GameObject* fx = PooledHitFx();
     if (!fx) return;
     fx->transform()->SetPosition(position);
     fx->transform()->SetRotation(Quaternion(1, 0, 0, 0));
@@ -102,9 +99,7 @@ void KillableObject::DisplayDamagePopup(float damage) {
     if (!isShowDamagePopup) return;
     float before = Health() + damage;
     if (before <= 0) return;  // already dead before this hit
-    auto* pool = ObjectPool::Instance.Get();
-    if (!pool) return;
-    GameObject* popup = pool->GetDamagePopupPooled();
+    GameObject* popup = PooledDamagePopup();
     if (!popup) return;
     Vector3 at = damageTextTransform ? damageTextTransform->Position() : transform()->Position();
     popup->transform()->SetPosition(at);

@@ -1,8 +1,18 @@
 #include "levels/Glue.h"
 
+#include <algorithm>
+
 #if __has_include("platform/Physics2D.h")
 #include "platform/Physics2D.h"
 #define SW_HAS_PHYSICS 1
+#endif
+#if __has_include("core/ObjectPool.h")
+#include "core/ObjectPool.h"
+#define SW_HAS_POOL 1
+#endif
+#if __has_include("core/HideObjects.h")
+#include "core/HideObjects.h"
+#define SW_HAS_HIDER 1
 #endif
 #if __has_include("platform/Template.h")
 #include "platform/Template.h"
@@ -22,6 +32,46 @@ GameObject* SpawnTemplate(const std::string& path, Vector3 position, float euler
     (void)position; (void)eulerZ; (void)parent;
     Log::Error("cannot spawn '{}': no template loader in this build", path);
     return nullptr;
+#endif
+}
+
+GameObject* PooledHitFx() {
+#ifdef SW_HAS_POOL
+    if (auto* p = ObjectPool::Instance.Get()) return p->GetHitFxPooledObject();
+#endif
+    return nullptr;
+}
+GameObject* PooledDamagePopup() {
+#ifdef SW_HAS_POOL
+    if (auto* p = ObjectPool::Instance.Get()) return p->GetDamagePopupPooled();
+#endif
+    return nullptr;
+}
+GameObject* PooledSuperBullet() {
+#ifdef SW_HAS_POOL
+    if (auto* p = ObjectPool::Instance.Get()) return p->GetSuperXuyenPhaBullet();
+#endif
+    return nullptr;
+}
+
+GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const std::string& templatePath, int max, Transform* parent) {
+    for (auto& r : pool)
+        if (r && !r->ActiveInHierarchy() && !r->IsDestroying()) return r.Get();
+    pool.erase(std::remove_if(pool.begin(), pool.end(), [](const Ref<GameObject>& r) { return !r; }), pool.end());
+    if (int(pool.size()) >= max) return nullptr;
+    GameObject* go = SpawnTemplate(templatePath, Vector3(0, -100, 0), 0, parent);
+    if (!go) return nullptr;
+    go->SetActive(false);
+    pool.push_back(go);
+    return go;
+}
+
+void SetHiderVisible(GameObject* ship, bool on) {
+#ifdef SW_HAS_HIDER
+    if (ship)
+        if (auto* h = ship->GetComponent<HideObjects>()) h->SetVisible(on);
+#else
+    (void)ship; (void)on;
 #endif
 }
 
@@ -61,6 +111,26 @@ Behaviour* FindCollider(GameObject* go) {
     (void)go;
     return nullptr;
 #endif
+}
+
+GameObject* OverlapFirst(Vector2 centre, float radius, uint32_t layerMask, GameObject* ignore) {
+#ifdef SW_HAS_PHYSICS
+    for (Collider2D* c : Physics2D::OverlapCircleAll(centre, radius, layerMask))
+        if (c->gameObject() != ignore) return c->gameObject();
+#else
+    (void)centre; (void)radius; (void)layerMask; (void)ignore;
+#endif
+    return nullptr;
+}
+
+float CircleRadius(GameObject* go) {
+#ifdef SW_HAS_PHYSICS
+    if (go)
+        if (auto* c = go->GetComponent<CircleCollider2D>()) return c->Radius();
+#else
+    (void)go;
+#endif
+    return 0;
 }
 
 // Particles and trails arrive with the renderer.

@@ -4,6 +4,7 @@
 // when the service it uses is not part of this build.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 
@@ -22,9 +23,23 @@ template <class T> bool LoadRecord(const std::string& path, T& record) {
     return LoadRecordFields(path, [&record](FieldVisitor& v) { record.Fields(v); });
 }
 
+// Pooled objects (hit effects, damage numbers, the ships' bullets); null when all are in use or
+// the scene has no pool.
+GameObject* PooledHitFx();
+GameObject* PooledDamagePopup();
+GameObject* PooledSuperBullet();
+// An inactive object of `pool`, growing it from `templatePath` up to `max` copies.
+GameObject* TakeFromPool(std::vector<Ref<GameObject>>& pool, const std::string& templatePath, int max, Transform* parent);
+// Shows or hides a ship's extra visuals (its HideObjects, when it has one).
+void SetHiderVisible(GameObject* ship, bool on);
+
 // The object a trigger contact came from.
 GameObject* ContactObject(Collider2D* other);
 Behaviour* FindCollider(GameObject* go);
+// The nearest collider's object overlapping the circle on the layers of mask (null: none).
+GameObject* OverlapFirst(Vector2 centre, float radius, uint32_t layerMask, GameObject* ignore = nullptr);
+// The radius of the object's circle collider (0 when it has none).
+float CircleRadius(GameObject* go);
 
 // Particles and trails (null-safe).
 Component* FindParticle(GameObject* go);

@@ -3,12 +3,9 @@
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "core/HideObjects.h"
-#include "core/ObjectPool.h"
 #include "core/SavedKeys.h"
 #include "levels/Glue.h"
 #include "platform/KeyValueStore.h"
-#include "platform/Physics2D.h"
 #include "player/DamageRule.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
@@ -56,11 +53,10 @@ void Player::Start() {
     KillableObject::Start();
     score = 0;
     InitDamage = Damage;
-    if (!hider) hider = GetComponent<HideObjects>();
     ResetHealthThresh();
     if (!playerMoving) playerMoving = GetComponent<PlayerMoving>();
     if (!playerShooting) playerShooting = GetComponent<PlayerShooting>();
-    if (!playerCollider) playerCollider = GetComponent<Collider2D>();
+    if (!playerCollider) playerCollider = FindCollider(gameObject());
     if (shield) shieldScale_ = shield->transform()->LocalScale();
     if (playerShooting) MaxWeaponLevel = playerShooting->GetMaxWeaponLevel();
     if (auto* ev = GameEvents::Instance.Get()) {
@@ -118,8 +114,8 @@ void Player::GetDamage(float damage) {
     SetHealth(std::max(Health() - LiDonMultiplier * damage, 0.0f));
     if (isTrungDoc && particleTrungDoc) {
         PlayParticle(particleTrungDoc.Get());
-    } else if (auto* pool = ObjectPool::Instance.Get()) {
-        if (GameObject* fx = pool->GetHitFxPooledObject()) {
+    } else {
+        if (GameObject* fx = PooledHitFx()) {
             fx->transform()->SetPosition(transform()->Position());
             fx->transform()->SetRotation(Quaternion(1, 0, 0, 0));
             fx->SetActive(true);
@@ -137,9 +133,7 @@ void Player::SetRendererVisible(bool on) {
     if (auto* r = dynamic_cast<Behaviour*>(spriteRenderer.Get())) r->SetEnabled(on);
 }
 
-void Player::SetHiderVisible(bool on) {
-    if (auto* h = dynamic_cast<HideObjects*>(hider.Get())) h->SetVisible(on);
-}
+void Player::SetHiderVisible(bool on) { sw::SetHiderVisible(gameObject(), on); }
 
 void Player::DisablePlayer(bool isRenderer, bool isCollider, bool isShooting, bool isMoving) {
     SetRendererVisible(isRenderer);

@@ -4,13 +4,12 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/Movers.h"
-#include "core/ObjectPool.h"
 #include "levels/Glue.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
-#include "platform/Physics2D.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
+#include "player/PlayerShooting.h"
 #include "ui/UIController.h"
 
 namespace sw {
@@ -129,8 +128,8 @@ void PlayerMoving::CheckObstacles() {
     }
     if (!mask) return;
     Vector3 ship = transform()->Position();
-    Collider2D* hit = Physics2D::OverlapCircle(Vector2(ship), radius, mask);
-    if (!hit || hit->gameObject() == gameObject()) return;
+    GameObject* hit = OverlapFirst(Vector2(ship), radius, mask, gameObject());
+    if (!hit) return;
     float speed = 0.1f;
     if (auto* dm = hit->GetComponent<DirectMoving>(); dm && dm->speed != 0) speed = std::fabs(dm->speed);
     StartPushBack(ship - hit->transform()->Position(), speed);
@@ -177,9 +176,9 @@ void StartMouseDown::OnMouseDown() {
 }
 
 void SwipeShooting::MakeShot() {
-    auto* pool = ObjectPool::Instance.Get();
-    if (!pool) return;
-    GameObject* b = pool->GetBulletPooledObject();
+    auto* loader = PlayerShipLoader::Instance.Get();
+    PlayerShooting* guns = loader ? loader->GetPlayerShooting() : nullptr;
+    GameObject* b = guns ? guns->TakeBullet() : nullptr;
     if (!b) return;
     b->transform()->SetPosition(transform()->Position());
     b->transform()->SetRotation(Quaternion(1, 0, 0, 0));

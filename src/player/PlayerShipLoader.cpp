@@ -11,6 +11,13 @@ namespace sw {
 
 SW_REGISTER_COMPONENT(PlayerShipLoader);
 
+void ShipInfo::Fields(FieldVisitor& v) {
+    v("trans", trans);
+    v("player", player);
+    v("playerMoving", playerMoving);
+    v("playerShooting", playerShooting);
+}
+
 void PlayerShipLoader::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("ships", ships);

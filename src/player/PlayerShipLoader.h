@@ -16,12 +16,7 @@ struct ShipInfo {
     Ref<Player> player;
     Ref<PlayerMoving> playerMoving;
     Ref<PlayerShooting> playerShooting;
-    void Fields(FieldVisitor& v) {
-        v("trans", trans);
-        v("player", player);
-        v("playerMoving", playerMoving);
-        v("playerShooting", playerShooting);
-    }
+    void Fields(FieldVisitor& v);
 };
 
 class PlayerShipLoader : public Behaviour {

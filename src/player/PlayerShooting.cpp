@@ -2,7 +2,6 @@
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "core/ObjectPool.h"
 #include "levels/Glue.h"
 #include "player/DamageRule.h"
 #include "player/Player.h"
@@ -20,6 +19,7 @@ void PlayerShooting::Fields(FieldVisitor& v) {
     v("bulletLevelInfos", bulletLevelInfos);
     v("guns", guns);
     v("bulletTemplate", bulletTemplate);
+    v("amountToPool", amountToPool);
 }
 
 void PlayerShooting::Awake() {
@@ -58,9 +58,7 @@ void PlayerShooting::MakeAShot() {
 }
 
 GameObject* PlayerShooting::CreateShot(Vector3 position, Vector3 rotation) {
-    auto* pool = ObjectPool::Instance.Get();
-    if (!pool) return nullptr;
-    GameObject* b = pool->GetBulletPooledObject();
+    GameObject* b = TakeBullet();
     if (!b) return nullptr;
     b->transform()->SetPosition(position);
     b->transform()->SetEulerAngles(rotation);
@@ -74,6 +72,10 @@ GameObject* PlayerShooting::CreateShot(Vector3 position, Vector3 rotation) {
     bc->Damage = s.damage;
     bc->ExtraDamageRate = s.extraDamageRate;
     return b;
+}
+
+GameObject* PlayerShooting::TakeBullet() {
+    return TakeFromPool(bulletPool, bulletTemplate, amountToPool, nullptr);
 }
 
 void PlayerShooting::PlayGunVFX(EGun gun) {

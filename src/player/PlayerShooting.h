@@ -53,6 +53,8 @@ public:
     std::vector<BulletLevel> bulletLevelInfos;  // index = weapon level
     Guns guns;
     std::string bulletTemplate;  // the ship's bullet; its pool is made from it
+    int amountToPool = 60;
+    std::vector<Ref<GameObject>> bulletPool;
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -64,6 +66,8 @@ public:
     // Returns the bullet fired, or null when the pool was empty.
     GameObject* CreateShot(Vector3 position, Vector3 rotation);
     void PlayGunVFX(EGun gun);
+    // An inactive bullet of this ship's pool, or null when every copy is in flight.
+    GameObject* TakeBullet();
     Rng& Random() { return rng_; }
 
 private:

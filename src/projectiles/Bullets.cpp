@@ -4,9 +4,7 @@
 #include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "core/ObjectPool.h"
 #include "levels/Glue.h"
-#include "platform/Physics2D.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
@@ -77,17 +75,17 @@ void HomingBullet::SetAngle(float value) {
 
 bool HomingBullet::SearchTarget() {
     Vector2 me(transform()->Position());
-    Collider2D* best = nullptr;
+    GameObject* best = nullptr;
     float bestD = 0;
-    auto consider = [&](Collider2D* c) {
+    auto consider = [&](GameObject* c) {
         if (!c) return;
         float d = glm::length(Vector2(c->transform()->Position()) - me);
         if (!best || d < bestD) { best = c; bestD = d; }
     };
     int enemy = Layers::NameToLayer("Enemy"), block = Layers::NameToLayer("Block");
-    if (enemy >= 0) consider(Physics2D::OverlapCircle(me, radius, 1u << enemy));
+    if (enemy >= 0) consider(OverlapFirst(me, radius, 1u << enemy));
     if (block >= 0) {
-        Collider2D* b = Physics2D::OverlapCircle(me, radius, 1u << block);
+        GameObject* b = OverlapFirst(me, radius, 1u << block);
         if (b && !b->CompareTag("Block") && !b->CompareTag("BossAttacker")) consider(b);
     }
     if (!best) return false;
@@ -195,7 +193,7 @@ void SuperXuyenPhaBulletController::Fields(FieldVisitor& v) {
 void SuperXuyenPhaBulletController::OnEnable() {
     ClearTrails();
     fading_ = false;
-    if (!bulletCollider) bulletCollider = GetComponent<Collider2D>();
+    if (!bulletCollider) bulletCollider = FindCollider(gameObject());
     if (bulletCollider) bulletCollider->SetEnabled(true);
 }
 void SuperXuyenPhaBulletController::FixedUpdate() {
@@ -244,9 +242,7 @@ Routine SpawnSupperXuyenPhaBullet::FireCycle() {
 }
 
 void SpawnSupperXuyenPhaBullet::MakeFire(Vector3 position) {
-    auto* pool = ObjectPool::Instance.Get();
-    if (!pool) return;
-    GameObject* b = pool->GetSuperXuyenPhaBullet();
+    GameObject* b = PooledSuperBullet();
     if (!b) return;
     b->transform()->SetPosition(position);
     b->transform()->SetRotation(Quaternion(1, 0, 0, 0));
@@ -342,7 +338,7 @@ void ShamanBulletController::Fields(FieldVisitor& v) {
 }
 
 void ShamanBulletController::UpdateRadius() {
-    if (auto* c = GetComponent<CircleCollider2D>()) radius = c->Radius() * transform()->LocalScale().x;
+    if (float r = CircleRadius(gameObject()); r > 0) radius = r * transform()->LocalScale().x;
 }
 
 void ShamanBulletController::Start() { UpdateRadius(); }
@@ -355,7 +351,7 @@ void ShamanBulletController::FixedUpdate() {
     }
     int layer = Layers::NameToLayer("Player");
     if (layer < 0) return;
-    Collider2D* hit = Physics2D::OverlapCircle(Vector2(transform()->Position()), radius, 1u << layer);
+    GameObject* hit = OverlapFirst(Vector2(transform()->Position()), radius, 1u << layer);
     if (!hit) return;
     auto* ship = hit->GetComponentInParent<Player>();
     if (IsToxic && countTrungDoc < toxicMultiplier) {
@@ -375,8 +371,8 @@ void PhanXaBorder::Fields(FieldVisitor& v) {
 }
 
 void PhanXaBorder::Start() {
-    float r = 0.2f;
-    if (auto* c = GetComponent<CircleCollider2D>()) r = c->Radius();
+    float r = CircleRadius(gameObject());
+    if (r <= 0) r = 0.2f;
     offset = initOffset = r * transform()->LocalScale().x;
     Vector2 tr = CameraView::TopRightWorld();
     minX = -tr.x; maxX = tr.x; minY = -tr.y; maxY = tr.y;

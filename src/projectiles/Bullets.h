@@ -91,7 +91,7 @@ class SuperXuyenPhaBulletController : public BulletController {
     SW_COMPONENT(SuperXuyenPhaBulletController)
 public:
     float timeToFire = 3;
-    Ref<Collider2D> bulletCollider;
+    Ref<Behaviour> bulletCollider;
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void FixedUpdate() override;
