@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Math.h"
@@ -121,7 +122,10 @@ void FieldVisitor::operator()(const char* name, T& value) {
 
 struct ComponentInfo {
     std::string name;
-    Component* (*add)(GameObject&);  // adds a fresh component of this type
+    // Adds a fresh component of this type. Transform types replace the object's transform instead
+    // (every object has exactly one), returning the existing one when it already has this type.
+    Component* (*add)(GameObject&);
+    const std::type_info* type = nullptr;  // the registered class itself, to spot unregistered subclasses
 };
 
 class ComponentRegistry {

@@ -164,7 +164,12 @@ std::map<std::string, ComponentInfo, std::less<>>& Registry() {
     return r;
 }
 }  // namespace
-void ComponentRegistry::Add(ComponentInfo info) { Registry()[info.name] = info; }
+void ComponentRegistry::Add(ComponentInfo info) {
+    // Two classes under one name would make content load the wrong one without a word.
+    if (auto it = Registry().find(info.name); it != Registry().end() && it->second.type != info.type)
+        Log::Error("component name '{}' is registered twice; the later class wins", info.name);
+    Registry()[info.name] = info;
+}
 const ComponentInfo* ComponentRegistry::Find(std::string_view name) {
     auto& r = Registry();
     auto it = r.find(name);

@@ -297,7 +297,10 @@ template <class T> T* GameObject::GetComponentInParent() const {
 template <class T>
 const RefType& RefTypeOf() {
     static const RefType type{
-        std::is_same_v<T, GameObject> ? "GameObject" : T::StaticTypeName,
+        [] {
+            if constexpr (std::is_same_v<T, GameObject>) return "GameObject";
+            else return T::StaticTypeName;
+        }(),
         [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
         [](GameObject* go) -> Object* {
             if constexpr (std::is_same_v<T, GameObject>) return go;
@@ -308,7 +311,16 @@ const RefType& RefTypeOf() {
 
 template <class T>
 bool ComponentRegistry::Register(const char* name) {
-    Add(ComponentInfo{name, [](GameObject& go) -> Component* { return go.AddComponent<T>(); }});
+    Add(ComponentInfo{name,
+                      [](GameObject& go) -> Component* {
+                          if constexpr (std::is_base_of_v<Transform, T>) {
+                              if (typeid(*go.transform()) == typeid(T)) return go.transform();
+                              return go.template UseTransform<T>();
+                          } else {
+                              return go.template AddComponent<T>();
+                          }
+                      },
+                      &typeid(T)});
     return true;
 }
 
