@@ -27,8 +27,17 @@ struct DesktopAdSettings {
     static DesktopAdSettings Load();
 };
 
-// The on-screen house ad the desktop mediation is showing, for input and drawing.
-struct HouseAdView;
+class Painter;
+
+// Screen layout of the desktop overlays, in pixels (top-left origin) of a target of size
+// Screen::width x Screen::height.
+struct OverlayLayout {
+    Rect closeButton;     // house ad: top right
+    Rect adCard;          // house ad: the advertisement itself (a tap is a click)
+    Rect panel;           // purchase panel
+    Rect buyButton, cancelButton;
+    static OverlayLayout For(float width, float height);
+};
 
 class DesktopAdMediation : public IAdMediation {
 public:
@@ -55,6 +64,7 @@ public:
     void Close();                        // the close button
     // Advances the countdown by real seconds; the frame system calls it.
     void Tick(float realSeconds);
+    void Draw(Painter& painter) const;   // the full-screen ad and visible banner/MREC views
     void WaitIdle();                     // tests: every scheduled callback raised
 
 private:
@@ -70,8 +80,11 @@ public:
     bool IsAdAvailable(const std::string& adUnitId) const override;
     void ShowAd(const std::string& adUnitId) override;
     bool IsShowing() const;
+    float SecondsLeft() const;
     void Tap(Vector2 screenPoint);
+    void Close();
     void Tick(float realSeconds);
+    void Draw(Painter& painter) const;
     void WaitIdle();
 private:
     struct Impl;
@@ -98,6 +111,8 @@ public:
     void Tap(Vector2 screenPoint);   // screen pixels, top-left origin
     void Accept();                   // "Buy"
     void Decline();                  // "Cancel": OnPurchaseFailed(UserCancelled)
+    void Draw(Painter& painter) const;
+    const std::string& ReceiptsPath() const;
 
 private:
     struct Impl;

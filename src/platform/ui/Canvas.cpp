@@ -1,0 +1,263 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Screen.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(Canvas);
+SW_REGISTER_COMPONENT(CanvasGroup);
+SW_REGISTER_COMPONENT(RectMask2D);
+
+RectTransform* EnsureRectTransform(GameObject* go) {
+    if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
+    return go->UseTransform<RectTransform>();
+}
+
+// --- Canvas ----------------------------------------------------------------------
+
+void Canvas::Awake() { EnsureRectTransform(gameObject()); }
+
+void Canvas::OnEnable() {
+    UiSystem::Get().Register(this);
+    if (IsRootCanvas()) UpdateRoot();
+}
+
+void Canvas::OnDisable() {
+    if (auto* ui = World::Get().FindService<UiSystem>()) ui->Unregister(this);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (Transform* t = transform()->Parent(); t; t = t->Parent())
+        for (auto* c : t->gameObject()->GetComponents<Canvas>())
+            if (c->IsEnabled()) return false;
+    return true;
+}
+
+Canvas* Canvas::RootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+    return root;
+}
+
+float Canvas::ComputeScaleFactor(float w, float h) const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return std::max(1e-4f, scaleFactor);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
+    float logW = std::log2(w / referenceResolution.x);
+    float logH = std::log2(h / referenceResolution.y);
+    float m = mathf::Clamp01(matchWidthOrHeight);
+    return std::exp2(logW + (logH - logW) * m);
+}
+
+float Canvas::ScaleFactor() const {
+    const Canvas* root = this;
+    for (Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->IsEnabled()) root = c;
+    return root->appliedScale_;
+}
+
+int Canvas::EffectiveSortingOrder() const {
+    if (IsSortingRoot()) return sortingOrder;
+    for (Transform* t = transform()->Parent(); t; t = t->Parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->IsEnabled() && c->IsSortingRoot())
+            return c->sortingOrder;
+    return sortingOrder;
+}
+
+void Canvas::UpdateRoot() {
+    auto* rt = rectTransform();
+    if (!rt || !IsRootCanvas()) return;
+    float w = float(Screen::width), h = float(Screen::height);
+    float s = ComputeScaleFactor(w, h);
+    appliedScale_ = s;
+    if (rt->LocalScale() != Vector3(s, s, 1)) rt->SetLocalScale({s, s, 1});
+    if (rt->AnchorMin() != Vector2(0, 0) || rt->AnchorMax() != Vector2(0, 0)) rt->SetAnchors({0, 0}, {0, 0});
+    if (rt->Pivot() != Vector2(0.5f, 0.5f)) rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w / s, h / s});
+    rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
+}
+
+void Canvas::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("scaleMode", scaleMode);
+    v("referenceResolution", referenceResolution);
+    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("scaleFactor", scaleFactor);
+    v("sortingOrder", sortingOrder);
+    v("overrideSorting", overrideSorting);
+}
+
+void CanvasGroup::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("alpha", alpha);
+    v("interactable", interactable);
+    v("blocksRaycasts", blocksRaycasts);
+    v("ignoreParentGroups", ignoreParentGroups);
+}
+
+GroupState GroupStateAt(const GameObject* go) {
+    GroupState s;
+    for (Transform* t = go->transform(); t; t = t->Parent()) {
+        auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+        if (g && g->IsEnabled()) {
+            s.alpha *= g->alpha;
+            s.interactable = s.interactable && g->interactable;
+            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+            if (g->ignoreParentGroups) break;
+        }
+    }
+    return s;
+}
+
+// --- tree walk -------------------------------------------------------------------
+
+namespace {
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    bool clipped = false;
+    Rect clip;  // world (screen, bottom-left) rect
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// The state a sorting root starts with, from the groups and masks above it.
+WalkState InitialState(Canvas* root) {
+    WalkState st;
+    if (Transform* p = root->transform()->Parent()) {
+        GroupState g = GroupStateAt(p->gameObject());
+        st.alpha = g.alpha;
+        st.blocks = g.blocksRaycasts;
+    }
+    return st;
+}
+
+template <class Fn>
+void Walk(Transform* t, WalkState st, bool isRoot, Fn& fn) {
+    GameObject* go = t->gameObject();
+    if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
+    if (!isRoot)
+        if (auto* c = go->GetComponent<Canvas>(); c && c->IsEnabled() && c->overrideSorting) return;
+    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->IsEnabled()) {
+        if (g->ignoreParentGroups) { st.alpha = g->alpha; st.blocks = g->blocksRaycasts; }
+        else { st.alpha *= g->alpha; st.blocks = st.blocks && g->blocksRaycasts; }
+    }
+    for (auto& c : go->Components())
+        if (auto* f = dynamic_cast<const SubtreeFade*>(c.get())) st.alpha *= f->SubtreeAlpha();
+    if (auto* m = go->GetComponent<RectMask2D>(); m && m->IsEnabled()) {
+        if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+            Rect r = rt->WorldRect();
+            st.clip = st.clipped ? Intersect(st.clip, r) : r;
+            st.clipped = true;
+        }
+    }
+    if (dynamic_cast<RectTransform*>(t))
+        for (auto* g : go->GetComponents<Graphic>())
+            if (g->IsEnabled()) fn(g, st);
+    for (size_t i = 0; i < t->Children().size(); ++i) Walk(t->Children()[i], st, false, fn);
+}
+
+}  // namespace
+
+// --- UiSystem ----------------------------------------------------------------------
+
+UiSystem::UiSystem() : pointers_(std::make_unique<PointerInput>()) {
+    // Pointer events after the backends' input systems, so scripts see them in this frame.
+    World::Get().AddSystem(Phase::Input, [this] {
+        UpdateCanvases();
+        pointers_->Process(*this);
+    }, 100);
+    // After the world's sprites.
+    World::Get().AddSystem(Phase::Render, [this] {
+        UpdateCanvases();
+        if (Painter* p = Painter::Current()) Paint(*p);
+    }, 1000);
+}
+
+UiSystem::~UiSystem() = default;
+
+void UiSystem::Register(Canvas* c) {
+    for (auto& r : canvases_)
+        if (r.Get() == c) return;
+    canvases_.emplace_back(c);
+}
+
+void UiSystem::Unregister(Canvas* c) {
+    std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.Get() == c; });
+}
+
+std::vector<Canvas*> UiSystem::DrawOrder() const {
+    std::vector<Canvas*> out;
+    for (auto& r : canvases_)
+        if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsSortingRoot()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->EffectiveSortingOrder() < b->EffectiveSortingOrder(); });
+    return out;
+}
+
+void UiSystem::UpdateCanvases() {
+    for (auto& r : canvases_)
+        if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->UpdateRoot();
+}
+
+void UiSystem::Paint(Painter& painter) {
+    ui::FontLibrary::Get().SyncPainter(&painter);
+    paintedGraphics = 0;
+    for (Canvas* canvas : DrawOrder()) {
+        UiPaintContext ctx;
+        ctx.painter = &painter;
+        ctx.canvas = canvas;
+        ctx.scale = canvas->ScaleFactor();
+        bool clipSet = false;
+        Rect lastClip;
+        auto fn = [&](Graphic* g, const WalkState& st) {
+            if (st.alpha <= 0) return;
+            if (st.clipped) {
+                Rect pc{st.clip.x, float(Screen::height) - st.clip.yMax(), st.clip.width, st.clip.height};
+                if (pc.width <= 0 || pc.height <= 0) return;
+                if (!clipSet || !(pc == lastClip)) { painter.SetClip(&pc); lastClip = pc; clipSet = true; }
+                ctx.clipped = true;
+                ctx.clip = pc;
+            } else {
+                if (clipSet) { painter.SetClip(nullptr); clipSet = false; }
+                ctx.clipped = false;
+            }
+            ctx.alpha = st.alpha;
+            g->Paint(ctx);
+            ++paintedGraphics;
+        };
+        Walk(canvas->transform(), InitialState(canvas), true, fn);
+        if (clipSet) painter.SetClip(nullptr);
+    }
+}
+
+std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 p) {
+    std::vector<RaycastResult> hits;
+    for (Canvas* canvas : DrawOrder()) {
+        int depth = 0;
+        int order = canvas->EffectiveSortingOrder();
+        auto fn = [&](Graphic* g, const WalkState& st) {
+            ++depth;
+            if (!g->raycastTarget || !st.blocks) return;
+            if (st.clipped && !(p.x >= st.clip.x && p.x <= st.clip.xMax() && p.y >= st.clip.y && p.y <= st.clip.yMax())) return;
+            if (!g->HitTest(p)) return;
+            hits.push_back({g->gameObject(), g, canvas, order, depth, p});
+        };
+        Walk(canvas->transform(), InitialState(canvas), true, fn);
+    }
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+}  // namespace sw
