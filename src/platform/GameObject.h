@@ -173,7 +173,6 @@ private:
 
 class GameObject : public Object {
 public:
-    static constexpr const char* StaticTypeName = "GameObject";  // for Ref<GameObject> fields
     // Objects are made through World (or Instantiate); they start in the active scene.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
     ~GameObject() override;

@@ -7,7 +7,7 @@
 namespace sw {
 namespace {
 
-using test::WorldTest;
+using WorldTest = test::WorldTest;
 
 class EventHubTest : public WorldTest {
 protected:

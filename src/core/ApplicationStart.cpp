@@ -1,0 +1,74 @@
+#include "core/ApplicationStart.h"
+
+#include <functional>
+
+#include "core/AppConfig.h"
+#include "platform/Audio.h"
+#include "platform/Device.h"
+#include "platform/MainThread.h"
+#include "services/AdmobAppOpenService.h"
+#include "services/FirebaseService.h"
+#include "services/MaxAdsClient.h"
+#include "services/UserLogServer.h"
+
+namespace sw {
+
+namespace {
+bool gStarted = false;
+uint64_t gLowMemoryToken = 0;
+
+// The one shared scene-loaded handler, made once.
+const std::function<void(const std::string&)>& SceneLoadedHandler() {
+    static const std::function<void(const std::string&)> handler = [](const std::string& name) {
+        ApplicationStart::OnSceneLoaded(name);
+    };
+    return handler;
+}
+}  // namespace
+
+void ApplicationStart::OnStartBeforeSceneLoad() {
+    if (gStarted) return;
+    gStarted = true;
+    MainThreadDispatcher::Attach();
+    RegisterSceneEvent();
+    RegisterServices();
+    gLowMemoryToken = Device::OnLowMemory().Add([] { ApplicationStart::OnLowMemory(); });
+}
+
+void ApplicationStart::RegisterSceneEvent() {
+    (void)SceneLoadedHandler();
+}
+
+void ApplicationStart::RegisterServices() {
+    RegisterMonoService<FirebaseService>();
+    RegisterMonoService<AdmobAppOpenService>();
+    RegisterAppFlyer();
+}
+
+void ApplicationStart::RegisterAppFlyer() {
+    auto* attribution = RegisterMonoService<AttributionService>();
+    const AppConfig& config = AppConfig::Get();
+    attribution->appId = config.AppFlyerAppId;
+    attribution->devKey = config.AppFlyerDevKey;
+    attribution->getConversionData = true;
+}
+
+void ApplicationStart::OnLowMemory() {
+    // Only assets nothing uses any more are freed; the game goes on.
+    AudioClip::ClearCache();
+}
+
+void ApplicationStart::OnSceneLoaded(const std::string& sceneName) {
+    UserLogServer::LogServer().LogScene(sceneName);
+    MaxAdsClient::Instance()->Init();
+}
+
+bool ApplicationStart::HasStarted() { return gStarted; }
+
+void ApplicationStart::ResetForTests() {
+    if (gLowMemoryToken) Device::OnLowMemory().Remove(gLowMemoryToken);
+    gLowMemoryToken = 0;
+    gStarted = false;
+}
+
+}  // namespace sw
