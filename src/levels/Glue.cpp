@@ -133,6 +133,17 @@ float CircleRadius(GameObject* go) {
     return 0;
 }
 
+bool ColliderContains(GameObject* go, Vector2 p) {
+#ifdef SW_HAS_PHYSICS
+    if (!go) return false;
+    for (auto* c : go->GetComponents<Collider2D>())
+        if (c->enabled() && c->OverlapPoint(p)) return true;
+#else
+    (void)go; (void)p;
+#endif
+    return false;
+}
+
 // Particles and trails arrive with the renderer.
 Component* FindParticle(GameObject*) { return nullptr; }
 void PlayParticle(Component*) {}

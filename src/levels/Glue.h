@@ -40,6 +40,8 @@ Behaviour* FindCollider(GameObject* go);
 GameObject* OverlapFirst(Vector2 centre, float radius, uint32_t layerMask, GameObject* ignore = nullptr);
 // The radius of the object's circle collider (0 when it has none).
 float CircleRadius(GameObject* go);
+// True when the world point lies inside one of the object's colliders.
+bool ColliderContains(GameObject* go, Vector2 worldPoint);
 
 // Particles and trails (null-safe).
 Component* FindParticle(GameObject* go);

@@ -41,6 +41,37 @@ void Player::Fields(FieldVisitor& v) {
     v("enemyBulletTags", enemyBulletTags);
 }
 
+Transform* PlayerShipView::ShipTransform() { return p_->transform(); }
+float PlayerShipView::HealthMultiplier() const { return p_->HealthMultipler(); }
+float PlayerShipView::DamageMultiplier() const { return p_->DamageMultipler(); }
+float PlayerShipView::FireSpeedMultiplier() const { return p_->FireSpeedMultiplier(); }
+float PlayerShipView::CriticalRateExtension() const { return p_->CriticalRateExtend(); }
+float PlayerShipView::MaxHealth() const { return p_->MaxHealth; }
+void PlayerShipView::SetMaxHealth(float v) { p_->MaxHealth = v; }
+float PlayerShipView::InitDamage() const { return p_->InitDamage; }
+void PlayerShipView::SetInitDamage(float v) { p_->InitDamage = v; }
+void PlayerShipView::SetGunsInitFireSpeed(float v) {
+    if (p_->playerShooting) p_->playerShooting->InitFireSpeed = v;
+}
+void PlayerShipView::ResetPowerupEffects() {
+    p_->ExtraDamageRate = 0;
+    p_->LiDonMultiplier = 1;
+    p_->IsKetLieuActived = p_->IsXuyenPhaActived = p_->IsActiveStandPU = false;
+}
+void PlayerShipView::SetPlayerCriticalRate(float v) { p_->PlayerCriticalRate = v; }
+void PlayerShipView::SetPlayerCriticalPercents(float v) { p_->PlayerCriticalPercents = v; }
+void PlayerShipView::ResetCurrentStats() {
+    p_->SetHealth(p_->MaxHealth);
+    p_->Damage = p_->InitDamage;
+    if (p_->playerShooting) p_->playerShooting->FireSpeed = p_->playerShooting->InitFireSpeed;
+    p_->CollisionDamagePUEffect = 0;
+    p_->CollisionDamageEnemyRatio = 1;
+}
+void PlayerShipView::SetWeaponLevel(int level) { p_->WeaponLevel = level; }
+float PlayerShipView::CollisionDamagePUEffect() const { return p_->CollisionDamagePUEffect; }
+float PlayerShipView::CollisionDamageEnemyRatio() const { return p_->CollisionDamageEnemyRatio; }
+void PlayerShipView::StopAllTweens() { KillTweens(p_->transform()); }
+
 int Player::Level() const { return PlayerPrefs::GetInt(SavedKeys::ShipLevel(ID), 0); }
 
 void Player::Awake() {

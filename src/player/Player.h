@@ -7,12 +7,42 @@
 #include <string>
 #include <vector>
 
+#include "core/GameLinks.h"
 #include "enemies/KillableObject.h"
 
 namespace sw {
 
 class PlayerMoving;
 class PlayerShooting;
+
+class Player;
+
+// The ship as the game controller sees it when it loads the saved stats.
+class PlayerShipView final : public IPlayerShip {
+public:
+    explicit PlayerShipView(Player* p) : p_(p) {}
+    Transform* ShipTransform() override;
+    float HealthMultiplier() const override;
+    float DamageMultiplier() const override;
+    float FireSpeedMultiplier() const override;
+    float CriticalRateExtension() const override;
+    float MaxHealth() const override;
+    void SetMaxHealth(float v) override;
+    float InitDamage() const override;
+    void SetInitDamage(float v) override;
+    void SetGunsInitFireSpeed(float v) override;
+    void ResetPowerupEffects() override;
+    void SetPlayerCriticalRate(float v) override;
+    void SetPlayerCriticalPercents(float v) override;
+    void ResetCurrentStats() override;
+    void SetWeaponLevel(int level) override;
+    float CollisionDamagePUEffect() const override;
+    float CollisionDamageEnemyRatio() const override;
+    void StopAllTweens() override;
+
+private:
+    Player* p_;
+};
 
 class Player : public KillableObject {
     SW_COMPONENT(Player)
@@ -64,6 +94,8 @@ public:
     std::vector<std::function<void()>> HealthThresAction;
     Ref<GameObject> BuffObject;
     std::vector<std::string> enemyBulletTags{"EnemyBullet", "HunterBullet", "SniperBullet", "CircleBullet"};
+
+    PlayerShipView view{this};
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;

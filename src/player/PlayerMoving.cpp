@@ -163,6 +163,14 @@ Routine PlayerMoving::PushBack(Vector3 d, float v) {
 
 // --- touch zone and single shot ---
 
+void StartMouseDown::Update() {
+    if (Input::TouchCount() == 0) return;
+    Touch t = Input::GetTouch(0);
+    if (t.phase != TouchPhase::Began) return;
+    Vector3 p = CameraView::ScreenToWorldPoint(Vector3(t.position, 0));
+    if (ColliderContains(gameObject(), Vector2(p))) OnMouseDown();
+}
+
 void StartMouseDown::OnMouseDown() {
     auto* gc = GameController::Instance.Get();
     if (!gc) return;

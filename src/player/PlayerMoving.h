@@ -69,6 +69,8 @@ private:
 class StartMouseDown : public Behaviour {
     SW_COMPONENT(StartMouseDown)
 public:
+    // A touch that begins on the zone's collider presses it.
+    void Update() override;
     void OnMouseDown();
 };
 

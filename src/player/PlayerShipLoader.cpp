@@ -26,6 +26,7 @@ void PlayerShipLoader::Fields(FieldVisitor& v) {
 
 void PlayerShipLoader::Awake() {
     if (!Instance) Instance = this;
+    GameLinks::shipLoader.SetIfEmpty(this);
     CollectShips();
 }
 
@@ -94,6 +95,11 @@ void PlayerShipLoader::LoadShip(int shipId) {
         t->SetRotation(Quaternion(1, 0, 0, 0));
     }
     if (auto* ev = GameEvents::Instance.Get()) ev->LoadedShip();
+}
+
+IPlayerShip* PlayerShipLoader::CurrentShip() {
+    Player* p = GetPlayer();
+    return p ? &p->view : nullptr;
 }
 
 void PlayerShipLoader::TryShip(int index) {

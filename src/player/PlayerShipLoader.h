@@ -3,6 +3,7 @@
 // chosen ship (or the one being tried), places it at the start and tells the game which plays.
 #include <vector>
 
+#include "core/GameLinks.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -19,7 +20,7 @@ struct ShipInfo {
     void Fields(FieldVisitor& v);
 };
 
-class PlayerShipLoader : public Behaviour {
+class PlayerShipLoader : public Behaviour, public IShipLoader {
     SW_COMPONENT(PlayerShipLoader)
 public:
     static inline Ref<PlayerShipLoader> Instance;
@@ -45,6 +46,10 @@ public:
     void TryShip(int index);
     void EndTryShip();
     bool ChangeShip(int index);
+
+    IPlayerShip* CurrentShip() override;
+    bool IsTryingShip() const override { return isTryingShip; }
+    void EndTrial() override { EndTryShip(); }
 
     // Fills `ships` from the children that carry a Player, in child order (when unset).
     void CollectShips();
