@@ -1,17 +1,15 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <thread>
 
 #include "platform/AppPaths.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/ProjectSettings.h"
 
 namespace {
 
-struct AppOptions {
-    bool headless = false;
-    int frames = 0;           // 0: run until quit
+struct Options {
+    sw::AppOptions display;   // backend, frames, screenshot, window size
     uint64_t seed = 1;
     std::string dataDir;      // empty: the platform default
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
@@ -19,14 +17,18 @@ struct AppOptions {
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
-int ParseOptions(int argc, char** argv, AppOptions& o) {
+int ParseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"Starwarden"};
-    app.add_flag("--headless", o.headless, "run without a window or audio device, 1/60 s per frame");
-    app.add_option("--frames", o.frames, "exit after this many frames")->check(CLI::Range(0, 1 << 30));
+    app.add_flag("--headless", o.display.headless, "run without a window or audio device, 1/60 s per frame");
+    app.add_option("--frames", o.display.frames, "exit after this many frames")->check(CLI::Range(0, 1 << 30));
     app.add_option("--seed", o.seed, "seed of the random generator");
     app.add_option("--data-dir", o.dataDir, "folder for saved data");
     app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
+    app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
+    app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
+    app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -35,7 +37,7 @@ int ParseOptions(int argc, char** argv, AppOptions& o) {
     return -1;
 }
 
-bool Boot(const AppOptions& o) {
+bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
     if (!o.dataDir.empty()) sw::AppPaths::SetDataDir(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
@@ -44,33 +46,20 @@ bool Boot(const AppOptions& o) {
     return sw::SceneManager::LoadScene(o.scene);
 }
 
-int Run(const AppOptions& o) {
-    auto& world = sw::World::Get();
-    constexpr float FRAME = 1.0f / 60.0f;
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    for (int i = 0; o.frames <= 0 || i < o.frames; ++i) {
-        if (o.headless) {
-            world.Step(FRAME);  // a fixed step keeps headless runs reproducible
-            continue;
-        }
-        auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(FRAME));
-        std::this_thread::sleep_until(next);
-        auto now = Clock::now();
-        world.Step(std::chrono::duration<float>(now - last).count());
-        last = now;
-    }
-    sw::Log::Info("ran {} frames", o.frames);
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    AppOptions options;
+    Options options;
     if (int code = ParseOptions(argc, argv, options); code >= 0) return code;
-    if (!Boot(options)) return 1;
-    int code = Run(options);
-    sw::World::Reset();  // scripts' OnDestroy run while the engine is still whole
+    int code = 1;
+    {
+        sw::Application application(options.display);
+        if (!application.Init()) return 1;
+        if (Boot(options)) {
+            code = application.Run();
+            sw::Log::Info("ran {} frames", application.FrameCount());
+        }
+        sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+    }
     return code;
 }

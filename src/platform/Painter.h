@@ -37,6 +37,12 @@ public:
     virtual void DestroyTexture(TextureHandle tex) = 0;
     // An SVG sprite of assets/ rasterized at this pixel size (cached by path and size).
     virtual TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) = 0;
+    // Changes whenever cached sprite textures were freed; holders of sprite handles ask again
+    // when it differs from the value they saw.
+    virtual uint64_t SpriteCacheStamp() const { return 0; }
+    // True while the handle names a texture of this painter (false once destroyed, or for a
+    // handle of another painter).
+    virtual bool IsLive(TextureHandle tex) const { return bool(tex); }
 
     // src in texture pixels (empty rect = whole texture); dst in target pixels; rotation in degrees
     // clockwise on screen about pivot (0..1 of dst).

@@ -1,0 +1,81 @@
+#pragma once
+// The desktop backends and the frame loop around World::Step.
+//
+//   window    a resizable portrait SDL window; real-time clock; software renderer unless gpu
+//   headless  no window and no display: a software renderer on an offscreen surface, a fixed
+//             1/60 s frame step; the same drawing code, so screenshots need no display
+//
+// The logical screen (Screen::width/height, the Painter's target) is the largest rectangle in the
+// window whose aspect lies between MAX_TALL_ASPECT (9:21) and MAX_WIDE_ASPECT (9:16); the rest is
+// black bars. Input positions are converted into it (bottom-left origin).
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+
+namespace sw {
+
+class Painter;
+
+struct AppOptions {
+    bool headless = false;
+    int frames = 0;               // stop after this many frames; 0 runs until the window closes
+    std::string screenshot;       // PNG written after the last frame (needs frames > 0)
+    bool gpu = false;             // accelerated renderer instead of the software one
+    int width = 540, height = 960;  // window (or offscreen surface) size, pixels
+    std::string title = "Starwarden";
+    int targetFrameRate = 60;     // window only; 0 or less = as fast as possible
+};
+
+struct ScreenLayout {
+    static constexpr float MAX_WIDE_ASPECT = 9.0f / 16.0f;
+    static constexpr float MAX_TALL_ASPECT = 9.0f / 21.0f;
+    // The letterboxed logical screen inside a target of the given size (top-left origin).
+    static Rect Fit(int targetWidth, int targetHeight);
+    // A target pixel (top-left origin) as a logical-screen position with a bottom-left origin.
+    static Vector2 ToScreen(const Rect& logical, Vector2 targetPixel) {
+        return {targetPixel.x - logical.x, logical.height - (targetPixel.y - logical.y)};
+    }
+};
+
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Opens the window or the offscreen target and makes its painter current. False (with an
+    // error in the log) when that fails.
+    bool Init();
+    // Runs frames until the count is reached or the window is closed; writes the screenshot if
+    // asked. Returns the process exit code.
+    int Run();
+    // One frame: events, World::Step, present. captureTo: also write this PNG of the frame.
+    void Frame(const std::string& captureTo = {});
+
+    bool SaveScreenshot(const std::string& pngPath);
+    // Carries out the drawing queued so far (the renderer batches commands until then).
+    void Flush();
+    // Colour of a pixel of the last drawn frame, target pixels, top-left origin (tests).
+    Color ReadPixel(int x, int y);
+    // New target size (the window's, or the offscreen surface's when headless).
+    void Resize(int width, int height);
+    void RequestQuit() { quit_ = true; }
+    bool QuitRequested() const { return quit_; }
+    int FrameCount() const { return frame_; }
+    Rect LogicalRect() const;           // the logical screen inside the target
+    Painter* GetPainter() const;
+    const AppOptions& Options() const { return options_; }
+    // Sprites currently rasterized and cached (tests).
+    size_t SpriteCacheSize() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    AppOptions options_;
+    bool quit_ = false;
+    int frame_ = 0;
+};
+
+}  // namespace sw

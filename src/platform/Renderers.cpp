@@ -1,0 +1,302 @@
+#include "platform/Renderers.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/Log.h"
+#include "platform/RenderSystem.h"
+#include "platform/SortingLayers.h"
+#include "platform/SpriteAssets.h"
+#include "platform/Time.h"
+
+namespace sw {
+SW_REGISTER_COMPONENT(SpriteRenderer);
+SW_REGISTER_COMPONENT(LineRenderer);
+SW_REGISTER_COMPONENT(TrailRenderer);
+
+// --- Renderer2D ------------------------------------------------------------------
+
+int Renderer2D::SortingLayerIndex() const {
+    if (layersVersion_ == SortingLayers::Version() && resolvedLayer_ == sortingLayer) return layerIndex_;
+    resolvedLayer_ = sortingLayer;
+    layersVersion_ = SortingLayers::Version();
+    layerIndex_ = SortingLayers::IndexOf(sortingLayer);
+    if (layerIndex_ < 0) {
+        static std::unordered_set<std::string> reported;
+        if (reported.insert(sortingLayer).second)
+            Log::Warning("unknown sorting layer '{}' (on '{}'): drawn on 'Default'", sortingLayer,
+                         gameObject() ? gameObject()->Name() : "?");
+        layerIndex_ = std::max(SortingLayers::IndexOf("Default"), 0);
+    }
+    return layerIndex_;
+}
+
+Rect Renderer2D::Bounds() const {
+    Vector3 p = transform()->Position();
+    return {p.x, p.y, 0, 0};
+}
+
+void Renderer2D::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("sortingLayer", sortingLayer);
+    v("sortingOrder", sortingOrder);
+}
+
+void Renderer2D::OnEnable() { RenderSystem::Get().Add(this); }
+
+void Renderer2D::OnDisable() {
+    if (auto* rs = World::Get().FindService<RenderSystem>()) rs->Remove(this);
+}
+
+// --- SpriteRenderer ----------------------------------------------------------------
+
+void SpriteRenderer::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("sprite", sprite);
+    v("color", color);
+    v("flipX", flipX);
+    v("flipY", flipY);
+    v("size", size);
+}
+
+Vector2 SpriteRenderer::BaseSize() const {
+    if (size.x > 0 && size.y > 0) return size;
+    Vector2 n = sprite.empty() ? Vector2(0) : SpriteAssets::NaturalWorldSize(sprite);
+    // A missing file still gets a unit square, so its placeholder is seen.
+    return (n.x > 0 && n.y > 0) ? n : Vector2(1, 1);
+}
+
+Vector2 SpriteRenderer::WorldSize() const {
+    const glm::mat4& m = transform()->LocalToWorldMatrix();
+    Vector2 base = BaseSize();
+    return {base.x * glm::length(Vector2(m[0])), base.y * glm::length(Vector2(m[1]))};
+}
+
+Rect SpriteRenderer::Bounds() const {
+    const glm::mat4& m = transform()->LocalToWorldMatrix();
+    Vector2 base = BaseSize();
+    Vector2 ax = Vector2(m[0]) * (base.x * 0.5f), ay = Vector2(m[1]) * (base.y * 0.5f);
+    float ex = std::fabs(ax.x) + std::fabs(ay.x), ey = std::fabs(ax.y) + std::fabs(ay.y);
+    Vector2 c(m[3]);
+    return {c.x - ex, c.y - ey, 2 * ex, 2 * ey};
+}
+
+Vector2 SpriteRenderer::RasterSize(Vector2 base, float drawnMax) {
+    constexpr float MIN_PIXELS = 8;
+    float step = MIN_PIXELS;
+    if (drawnMax > MIN_PIXELS) {
+        float k = std::ceil(4.0f * std::log2(drawnMax / MIN_PIXELS) - 1e-4f);
+        step = std::round(MIN_PIXELS * std::exp2(k / 4.0f));
+    }
+    float longest = std::max(base.x, base.y);
+    if (longest <= 0) return {step, step};
+    return {std::max(1.0f, std::round(step * base.x / longest)), std::max(1.0f, std::round(step * base.y / longest))};
+}
+
+bool SpriteRenderer::Prepare(const RenderContext& ctx) {
+    if (sprite.empty() || color.a <= 0) return false;
+    const glm::mat4& m = transform()->LocalToWorldMatrix();
+    Vector2 ax(m[0]), ay(m[1]), c(m[3]);
+    float sx = glm::length(ax), sy = glm::length(ay);
+    if (sx <= 0 || sy <= 0) return false;
+    bool mirrored = ax.x * ay.y - ax.y * ay.x < 0;
+    if (mirrored) ax = -ax;  // a negative x scale draws as a horizontal flip
+    Vector2 base = BaseSize();
+    Vector2 world{base.x * sx, base.y * sy};
+    // Cull on the rotated rectangle's bounding box.
+    float cs = ax.x / sx, sn = ax.y / sx;
+    float ex = (std::fabs(cs) * world.x + std::fabs(sn) * world.y) * 0.5f;
+    float ey = (std::fabs(sn) * world.x + std::fabs(cs) * world.y) * 0.5f;
+    if (!ctx.Visible({c.x - ex, c.y - ey, 2 * ex, 2 * ey})) return false;
+    Vector2 px = world * ctx.pixelsPerUnit;
+    if (px.x < 0.5f && px.y < 0.5f) return false;
+
+    Vector2 raster = RasterSize(base, std::max(px.x, px.y));
+    int rw = int(raster.x), rh = int(raster.y);
+    uint64_t stamp = ctx.painter->SpriteCacheStamp();
+    if (!tex_ || rw != texW_ || rh != texH_ || stamp != texStamp_ || ctx.painter != texPainter_ || texPath_ != sprite) {
+        tex_ = ctx.painter->SpriteTexture(sprite, rw, rh);
+        texW_ = rw;
+        texH_ = rh;
+        texStamp_ = ctx.painter->SpriteCacheStamp();
+        texPainter_ = ctx.painter;
+        texPath_ = sprite;
+    }
+    if (!tex_) return false;
+    Vector2 centre = ctx.WorldToPixel(c);
+    dst_ = {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y};
+    float a = std::atan2(ax.y, ax.x);
+    angle_ = std::fabs(a) < 1e-5f ? 0.0f : -a * Rad2Deg;  // clockwise on screen
+    drawFlipX_ = flipX != mirrored;
+    return true;
+}
+
+void SpriteRenderer::Draw(const RenderContext& ctx) {
+    ctx.painter->DrawTexture(tex_, Rect{}, dst_, color, angle_, {0.5f, 0.5f}, drawFlipX_, flipY);
+}
+
+// --- ribbons ---------------------------------------------------------------------------
+
+void BuildRibbon(const std::vector<Vector2>& pts, const std::vector<float>& widths, const std::vector<Color>& colors,
+                 bool closed, std::vector<PaintVertex>& verts, std::vector<int>& idx) {
+    verts.clear();
+    idx.clear();
+    const size_t n = pts.size();
+    if (n < 2) return;
+    auto normalOf = [&](size_t a, size_t b) {
+        Vector2 d = pts[b] - pts[a];
+        float len = glm::length(d);
+        return len > 1e-6f ? Vector2(-d.y / len, d.x / len) : Vector2(0);
+    };
+    verts.reserve(n * 2 + 2);
+    for (size_t i = 0; i < n; ++i) {
+        Vector2 nPrev(0), nNext(0);
+        if (i > 0) nPrev = normalOf(i - 1, i);
+        else if (closed) nPrev = normalOf(n - 1, 0);
+        if (i + 1 < n) nNext = normalOf(i, i + 1);
+        else if (closed) nNext = normalOf(n - 1, 0);
+        Vector2 nrm = nPrev + nNext;
+        float len = glm::length(nrm);
+        float scale = 1;
+        if (len < 1e-6f) {
+            nrm = glm::length(nPrev) > 0 ? nPrev : nNext;
+        } else {
+            nrm /= len;
+            Vector2 ref = glm::length(nNext) > 0 ? nNext : nPrev;
+            float d = glm::dot(nrm, ref);
+            scale = d > 0.5f ? 1.0f / d : 2.0f;  // miter, capped for sharp turns
+        }
+        Vector2 off = nrm * (widths[i] * 0.5f * scale);
+        verts.push_back({pts[i] + off, colors[i], {0, 0}});
+        verts.push_back({pts[i] - off, colors[i], {0, 1}});
+    }
+    size_t segs = closed ? n : n - 1;
+    idx.reserve(segs * 6);
+    for (size_t s = 0; s < segs; ++s) {
+        int a = int(s * 2), b = int(((s + 1) % n) * 2);
+        idx.insert(idx.end(), {a, a + 1, b, b, a + 1, b + 1});
+    }
+}
+
+// --- LineRenderer ----------------------------------------------------------------------
+
+void LineRenderer::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("positions", positions);
+    v("useWorldSpace", useWorldSpace);
+    v("startWidth", startWidth);
+    v("endWidth", endWidth);
+    v("startColor", startColor);
+    v("endColor", endColor);
+    v("loop", loop);
+}
+
+std::vector<Vector2> LineRenderer::WorldPoints() const {
+    std::vector<Vector2> out;
+    out.reserve(positions.size());
+    if (useWorldSpace) {
+        for (auto& p : positions) out.emplace_back(p.x, p.y);
+    } else {
+        const glm::mat4& m = transform()->LocalToWorldMatrix();
+        for (auto& p : positions) out.emplace_back(Vector2(m * glm::vec4(p, 1.0f)));
+    }
+    return out;
+}
+
+Rect LineRenderer::Bounds() const {
+    auto pts = WorldPoints();
+    if (pts.empty()) return Renderer2D::Bounds();
+    Vector2 lo = pts[0], hi = pts[0];
+    for (auto& p : pts) { lo = glm::min(lo, p); hi = glm::max(hi, p); }
+    float pad = std::max(startWidth, endWidth) * 0.5f;
+    return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
+}
+
+void LineRenderer::Draw(const RenderContext& ctx) {
+    auto world = WorldPoints();
+    if (world.size() < 2) return;
+    // Width and colour follow the distance along the line, as a share of its length.
+    std::vector<float> along(world.size(), 0.0f);
+    for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + glm::length(world[i] - world[i - 1]);
+    float total = along.back();
+    std::vector<Vector2> px;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    px.reserve(world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        float t = total > 0 ? along[i] / total : float(i) / float(world.size() - 1);
+        px.push_back(ctx.WorldToPixel(world[i]));
+        widths.push_back(std::max(mathf::LerpUnclamped(startWidth, endWidth, t) * ctx.pixelsPerUnit, 1.0f));
+        colors.push_back(Lerp(startColor, endColor, t));
+    }
+    std::vector<PaintVertex> verts;
+    std::vector<int> idx;
+    BuildRibbon(px, widths, colors, loop, verts, idx);
+    ctx.painter->DrawGeometry({}, verts, idx);
+}
+
+// --- TrailRenderer ---------------------------------------------------------------------
+
+void TrailRenderer::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("time", time);
+    v("startWidth", startWidth);
+    v("endWidth", endWidth);
+    v("startColor", startColor);
+    v("endColor", endColor);
+    v("minVertexDistance", minVertexDistance);
+    v("emitting", emitting);
+}
+
+void TrailRenderer::Expire() {
+    while (!points_.empty() && Time::time - points_.front().time > time) points_.pop_front();
+}
+
+void TrailRenderer::LateUpdate() {
+    Expire();
+    if (!emitting) return;
+    Vector2 p(transform()->Position());
+    if (points_.empty() || glm::length(p - points_.back().position) >= minVertexDistance)
+        points_.push_back({p, Time::time});
+}
+
+Rect TrailRenderer::Bounds() const {
+    if (points_.empty()) return Renderer2D::Bounds();
+    Vector2 lo = points_[0].position, hi = lo;
+    for (auto& p : points_) { lo = glm::min(lo, p.position); hi = glm::max(hi, p.position); }
+    Vector2 head(transform()->Position());
+    lo = glm::min(lo, head);
+    hi = glm::max(hi, head);
+    float pad = std::max(startWidth, endWidth) * 0.5f;
+    return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
+}
+
+void TrailRenderer::Draw(const RenderContext& ctx) {
+    if (time <= 0) return;
+    std::vector<Vector2> px;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    auto add = [&](Vector2 w, float age) {
+        float t = mathf::Clamp01(age / time);
+        px.push_back(ctx.WorldToPixel(w));
+        widths.push_back(std::max(mathf::LerpUnclamped(startWidth, endWidth, t) * ctx.pixelsPerUnit, 0.5f));
+        colors.push_back(Lerp(startColor, endColor, t));
+    };
+    // Newest first: from the object back along its path.
+    if (emitting) {
+        Vector2 head(transform()->Position());
+        if (points_.empty() || glm::length(head - points_.back().position) > 1e-4f) add(head, 0);
+    }
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+        float age = ctx.time - it->time;
+        if (age > time) break;
+        add(it->position, age);
+    }
+    if (px.size() < 2) return;
+    std::vector<PaintVertex> verts;
+    std::vector<int> idx;
+    BuildRibbon(px, widths, colors, false, verts, idx);
+    ctx.painter->DrawGeometry({}, verts, idx);
+}
+
+}  // namespace sw

@@ -1,0 +1,236 @@
+#include "platform/SdlPainter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/AssetPaths.h"
+#include "platform/Log.h"
+
+namespace sw {
+namespace {
+
+constexpr uint32_t INDEX_BITS = 24;
+constexpr uint32_t INDEX_MASK = (1u << INDEX_BITS) - 1;
+constexpr int MAX_SPRITE_PIXELS = 4096;
+
+Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
+    // Handles and cache stamps of successive painters differ, so a handle kept from an old
+    // painter reads as dead here instead of naming some other texture.
+    static uint32_t serial = 0;
+    ++serial;
+    firstGeneration_ = serial % 255 + 1;
+    slots_[0].generation = firstGeneration_;
+    cacheStamp_ = uint64_t(serial) << 32;
+    int w = 0, h = 0;
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) SetTargetSize(w, h);
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlPainter::~SdlPainter() {
+    if (Painter::Current() == this) Painter::SetCurrent(nullptr);
+    for (auto& s : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+}
+
+SDL_Texture* SdlPainter::Native(TextureHandle tex) const {
+    uint32_t index = tex.id & INDEX_MASK;
+    uint32_t gen = tex.id >> INDEX_BITS;
+    if (index == 0 || index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[index];
+    return s.generation == gen ? s.texture : nullptr;
+}
+
+TextureHandle SdlPainter::Adopt(SDL_Texture* t, int w, int h) {
+    if (!t) return {};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = uint32_t(slots_.size());
+        slots_.emplace_back();
+        slots_.back().generation = firstGeneration_;
+    }
+    slots_[index].texture = t;
+    return TextureHandle{(slots_[index].generation << INDEX_BITS) | index, w, h};
+}
+
+TextureHandle SdlPainter::CreateTexture(int width, int height, const void* rgba, int pitchBytes) {
+    if (width <= 0 || height <= 0 || !renderer_) return {};
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::Error("texture {}x{} not created: {}", width, height, SDL_GetError());
+        return {};
+    }
+    if (rgba) SDL_UpdateTexture(t, nullptr, rgba, pitchBytes);
+    return Adopt(t, width, height);
+}
+
+void SdlPainter::UpdateTexture(TextureHandle tex, const void* rgba, int pitchBytes) {
+    if (SDL_Texture* t = Native(tex); t && rgba) SDL_UpdateTexture(t, nullptr, rgba, pitchBytes);
+}
+
+void SdlPainter::DestroyTexture(TextureHandle tex) {
+    SDL_Texture* t = Native(tex);
+    if (!t) return;
+    uint32_t index = tex.id & INDEX_MASK;
+    SDL_DestroyTexture(t);
+    Slot& s = slots_[index];
+    s.texture = nullptr;
+    s.generation = s.generation % 255 + 1;  // never 0, so no live handle is all zero
+    freeSlots_.push_back(index);
+}
+
+TextureHandle SdlPainter::Placeholder() {
+    if (Native(placeholder_)) return placeholder_;
+    // Magenta and black checks: impossible to mistake for real art.
+    constexpr int N = 8;
+    uint32_t px[N * N];
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            bool on = ((x / 2) + (y / 2)) % 2 == 0;
+            uint8_t bytes[4] = {uint8_t(on ? 255 : 20), 0, uint8_t(on ? 255 : 20), 255};
+            std::memcpy(&px[y * N + x], bytes, 4);
+        }
+    placeholder_ = CreateTexture(N, N, px, N * 4);
+    if (SDL_Texture* t = Native(placeholder_)) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    return placeholder_;
+}
+
+SDL_Surface* SdlPainter::Rasterize(const std::string& assetPath, int w, int h) {
+    std::string file = AssetPaths::Resolve(assetPath);
+    if (file.empty()) {
+        SDL_SetError("path is not inside the asset folder");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+    if (!rw) return nullptr;
+    SDL_Surface* s = nullptr;
+#if SDL_IMAGE_VERSION_ATLEAST(2, 6, 0)
+    if (IMG_isSVG(rw)) s = IMG_LoadSizedSVG_RW(rw, w, h);
+    else s = IMG_Load_RW(rw, 0);
+#else
+    (void)w; (void)h;
+    s = IMG_Load_RW(rw, 0);
+#endif
+    SDL_RWclose(rw);
+    return s;
+}
+
+TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    pixelWidth = std::clamp(pixelWidth, 1, MAX_SPRITE_PIXELS);
+    pixelHeight = std::clamp(pixelHeight, 1, MAX_SPRITE_PIXELS);
+    if (failed_.count(assetPath)) return Placeholder();
+    SpriteKey key{assetPath, pixelWidth, pixelHeight};
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.handle;
+    }
+    SDL_Surface* surface = Rasterize(assetPath, pixelWidth, pixelHeight);
+    if (!surface) {
+        Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", assetPath, SDL_GetError());
+        failed_.insert(assetPath);
+        return Placeholder();
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    TextureHandle h = Adopt(t, surface->w, surface->h);
+    SDL_FreeSurface(surface);
+    if (!h) {
+        Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", assetPath, SDL_GetError());
+        failed_.insert(assetPath);
+        return Placeholder();
+    }
+    sprites_.emplace(std::move(key), SpriteEntry{h, frame_});
+    return h;
+}
+
+void SdlPainter::BeginFrame() {
+    ++frame_;
+    if (frame_ % 60 != 0) return;
+    bool freed = false;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (frame_ - it->second.lastUsed > uint64_t(spriteIdleFrames)) {
+            DestroyTexture(it->second.handle);
+            it = sprites_.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
+    }
+    if (freed) ++cacheStamp_;
+}
+
+void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
+                             Vector2 pivot, bool flipX, bool flipY) {
+    SDL_Texture* t = Native(tex);
+    if (!t || tint.a <= 0) return;
+    SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(t, Byte(tint.a));
+    SDL_Rect s{int(src.x), int(src.y), int(src.width), int(src.height)};
+    const SDL_Rect* sp = (src.width > 0 && src.height > 0) ? &s : nullptr;
+    SDL_FRect d = ToSdl(dst);
+    if (angleDeg == 0 && !flipX && !flipY) {
+        SDL_RenderCopyF(renderer_, t, sp, &d);
+        return;
+    }
+    SDL_FPoint center{pivot.x * dst.width, pivot.y * dst.height};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyExF(renderer_, t, sp, &d, angleDeg, &center, SDL_RendererFlip(flip));
+}
+
+void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>& vertices, const std::vector<int>& indices) {
+    if (vertices.empty()) return;
+    SDL_Texture* t = tex ? Native(tex) : nullptr;
+    if (tex && !t) return;
+    if (t) {
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
+    }
+    vertexScratch_.resize(vertices.size());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const PaintVertex& v = vertices[i];
+        vertexScratch_[i] = SDL_Vertex{{v.position.x, v.position.y},
+                                       {Byte(v.color.r), Byte(v.color.g), Byte(v.color.b), Byte(v.color.a)},
+                                       {v.uv.x, v.uv.y}};
+    }
+    SDL_RenderGeometry(renderer_, t, vertexScratch_.data(), int(vertexScratch_.size()),
+                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+}
+
+void SdlPainter::FillRect(const Rect& dst, const Color& c) {
+    if (c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_FRect d = ToSdl(dst);
+    SDL_RenderFillRectF(renderer_, &d);
+}
+
+void SdlPainter::DrawLine(Vector2 a, Vector2 b, const Color& c) {
+    if (c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+void SdlPainter::SetClip(const Rect* r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int x0 = int(std::floor(r->x)), y0 = int(std::floor(r->y));
+    int x1 = int(std::ceil(r->x + r->width)), y1 = int(std::ceil(r->y + r->height));
+    SDL_Rect c{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+}  // namespace sw

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Application.h"
+#include "platform/AssetPaths.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/ParticleSystem.h"
+#include "platform/RenderSystem.h"
+#include "platform/Renderers.h"
+#include "platform/ScrollingBackground.h"
+#include "platform/SortingLayers.h"
+#include "platform/Screen.h"
+#include "platform/SpriteAssets.h"
+
+using namespace sw;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A throw-away asset folder with a few SVGs written by the test.
+class TempAssets {
+public:
+    TempAssets() : old_(AssetPaths::Root()) {
+        dir_ = fs::temp_directory_path() / ("sw_render_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
+        fs::create_directories(dir_ / "sprites");
+        AssetPaths::SetRoot(dir_.string());
+        SpriteAssets::ClearCache();
+    }
+    ~TempAssets() {
+        AssetPaths::SetRoot(old_);
+        SpriteAssets::ClearCache();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((dir_ / rel).parent_path());
+        std::ofstream(dir_ / rel) << text;
+    }
+    // A square of one colour, 100 SVG px = 1 world unit.
+    void Square(const std::string& rel, const char* fill, int px = 100) {
+        Write(rel, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(px) + "\" height=\"" +
+                       std::to_string(px) + "\"><rect width=\"" + std::to_string(px) + "\" height=\"" +
+                       std::to_string(px) + "\" fill=\"" + fill + "\"/></svg>");
+    }
+    fs::path Dir() const { return dir_; }
+
+private:
+    static inline int counter_ = 0;
+    std::string old_;
+    fs::path dir_;
+};
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        SortingLayers::Define({});
+        AppOptions o;
+        o.headless = true;
+        app = std::make_unique<Application>(o);
+        ASSERT_TRUE(app->Init());
+    }
+    void TearDown() override {
+        World::Reset();
+        app.reset();
+    }
+    Camera* MainCamera() {
+        auto* go = GameObject::Create("Main Camera");
+        go->SetTag("MainCamera");
+        go->transform()->SetPosition(Vector3(0, 0, -10));
+        return go->AddComponent<Camera>();
+    }
+    SpriteRenderer* Sprite(const std::string& name, const std::string& path, Vector2 pos, const char* layer = "Default",
+                           int order = 0) {
+        auto* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        auto* sr = go->AddComponent<SpriteRenderer>();
+        sr->sprite = path;
+        sr->sortingLayer = layer;
+        sr->sortingOrder = order;
+        return sr;
+    }
+    // Pixel of the logical screen at a world point (main camera).
+    Color PixelAt(Vector2 world) {
+        Vector3 s = Camera::Main()->WorldToScreenPoint(Vector3(world, 0));
+        return app->ReadPixel(int(s.x), Screen::height - 1 - int(s.y));
+    }
+    std::unique_ptr<Application> app;
+};
+
+void ExpectColor(const Color& got, const Color& want, float tol = 0.03f) {
+    EXPECT_NEAR(got.r, want.r, tol);
+    EXPECT_NEAR(got.g, want.g, tol);
+    EXPECT_NEAR(got.b, want.b, tol);
+}
+
+TEST_F(RenderTest, HeadlessFrameDrawsBackgroundAndSprite) {
+    TempAssets assets;
+    assets.Square("sprites/red.svg", "#ff0000");
+    Camera* cam = MainCamera();
+    cam->backgroundColor = Color::FromHex(0x102030);
+    Sprite("red", "sprites/red.svg", {1, 2});
+    app->Frame();
+    ExpectColor(PixelAt({1, 2}), Color(1, 0, 0));
+    ExpectColor(PixelAt({-2, -3}), Color::FromHex(0x102030));
+    // One world unit is 960 / 11 pixels: the square's edge lies about 43.6 px from its centre.
+    ExpectColor(PixelAt({1.45f, 2}), Color(1, 0, 0));
+    ExpectColor(PixelAt({1.56f, 2}), Color::FromHex(0x102030));
+
+    fs::path png = assets.Dir() / "shot.png";
+    ASSERT_TRUE(app->SaveScreenshot(png.string()));
+    std::ifstream in(png, std::ios::binary);
+    char magic[8] = {};
+    in.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenTexture) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    assets.Square("sprites/b.svg", "#0000ff");
+    MainCamera();
+    auto* effect = Sprite("effect", "sprites/a.svg", {0, 0}, "Effect", -5);
+    auto* bg = Sprite("bg", "sprites/a.svg", {0, 0}, "Background", 50);
+    auto* def2 = Sprite("def2", "sprites/b.svg", {0, 0}, "Default", 2);
+    auto* def1b = Sprite("def1b", "sprites/b.svg", {0, 0}, "Default", 1);
+    auto* def1a = Sprite("def1a", "sprites/a.svg", {0, 0}, "Default", 1);
+    auto* def1a2 = Sprite("def1a2", "sprites/a.svg", {0, 0}, "Default", 1);
+    app->Frame();
+    const auto& order = RenderSystem::Get().LastOrder();
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order.front(), bg);
+    EXPECT_EQ(order.back(), effect);
+    EXPECT_EQ(order[4], def2);
+    // Equal layer and order: grouped by texture, keeping the order they were added in.
+    std::vector<Renderer2D*> mid(order.begin() + 1, order.begin() + 4);
+    bool aFirst = mid[0] == def1a;
+    if (aFirst) EXPECT_EQ(mid, (std::vector<Renderer2D*>{def1a, def1a2, def1b}));
+    else EXPECT_EQ(mid, (std::vector<Renderer2D*>{def1b, def1a, def1a2}));
+    // The effect is drawn last, so it shows on top.
+    ExpectColor(PixelAt({0, 0}), Color(1, 0, 0));
+    effect->SetEnabled(false);
+    app->Frame();
+    ExpectColor(PixelAt({0, 0}), Color(0, 0, 1));  // def2 (blue) is now on top
+}
+
+TEST_F(RenderTest, UnknownSortingLayerDrawsOnDefaultWithOneWarning) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    MainCamera();
+    LogCapture log;
+    auto* odd = Sprite("odd", "sprites/a.svg", {0, 0}, "NoSuchLayer", 0);
+    Sprite("odd2", "sprites/a.svg", {0, 0}, "NoSuchLayer", 0);
+    app->Frame();
+    app->Frame();
+    EXPECT_EQ(odd->SortingLayerIndex(), SortingLayers::IndexOf("Default"));
+    EXPECT_EQ(log.Count("NoSuchLayer"), 1u);
+}
+
+TEST_F(RenderTest, SortingLayersFromProjectSettings) {
+    TempAssets assets;
+    assets.Write("settings/project.json", R"({"sortingLayers": ["Back", "Default", "Front"], "other": 1})");
+    ASSERT_TRUE(SortingLayers::LoadProjectSettings((assets.Dir() / "settings/project.json").string()));
+    EXPECT_EQ(SortingLayers::IndexOf("Front"), 2);
+    EXPECT_EQ(SortingLayers::IndexOf("Player"), -1);
+    LogCapture log;
+    assets.Write("settings/bad.json", R"({"sortingLayers": "Back"})");
+    EXPECT_FALSE(SortingLayers::LoadProjectSettings((assets.Dir() / "settings/bad.json").string()));
+    EXPECT_TRUE(log.Contains("sortingLayers", LogLevel::Error));
+    EXPECT_EQ(SortingLayers::IndexOf("Front"), 2);  // unchanged
+    SortingLayers::Define({});
+    EXPECT_EQ(SortingLayers::IndexOf("Player"), 3);
+}
+
+TEST_F(RenderTest, SpriteCacheKeysOnPathAndSize) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    assets.Square("sprites/b.svg", "#00ff00");
+    Painter* p = app->GetPainter();
+    TextureHandle a1 = p->SpriteTexture("sprites/a.svg", 64, 64);
+    TextureHandle a2 = p->SpriteTexture("sprites/a.svg", 64, 64);
+    TextureHandle a3 = p->SpriteTexture("sprites/a.svg", 32, 32);
+    TextureHandle b1 = p->SpriteTexture("sprites/b.svg", 64, 64);
+    ASSERT_TRUE(a1);
+    EXPECT_EQ(a1.id, a2.id);
+    EXPECT_NE(a1.id, a3.id);
+    EXPECT_NE(a1.id, b1.id);
+    EXPECT_EQ(a1.width, 64);
+    EXPECT_EQ(a3.width, 32);
+    EXPECT_EQ(app->SpriteCacheSize(), 3u);
+}
+
+TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsAPlaceholder) {
+    TempAssets assets;
+    assets.Write("sprites/broken.svg", "<svg width=\"100\" height=\"100\"><rect width=\"1");
+    assets.Write("sprites/garbage.svg", "not an image at all");
+    MainCamera();
+    for (const char* path : {"sprites/missing.svg", "sprites/garbage.svg", "../outside.svg"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto* sr = Sprite("s", path, {0, 0});
+        app->Frame();
+        app->Frame();
+        EXPECT_EQ(log.Count(path), 1u);
+        EXPECT_TRUE(log.Contains(path, LogLevel::Error));
+        // Magenta or near-black checks, never the background.
+        Color c = PixelAt({0, 0});
+        bool magenta = c.r > 0.9f && c.g < 0.1f && c.b > 0.9f;
+        bool dark = c.r < 0.1f && c.g < 0.05f && c.b < 0.1f;
+        EXPECT_TRUE(magenta || dark) << c.r << "," << c.g << "," << c.b;
+        World::Get().DestroyImmediate(sr->gameObject());
+    }
+    // A truncated but parseable file still draws something without crashing.
+    Sprite("broken", "sprites/broken.svg", {0, 0});
+    app->Frame();
+}
+
+TEST_F(RenderTest, ResizeRasterizesAtTheNewPixelsPerUnit) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    MainCamera();
+    auto* sr = Sprite("a", "sprites/a.svg", {0, 0});
+    app->Frame();
+    EXPECT_EQ(app->SpriteCacheSize(), 1u);
+    app->Resize(1080, 1920);
+    EXPECT_EQ(Screen::height, 1920);
+    app->Frame();
+    EXPECT_EQ(app->SpriteCacheSize(), 1u);  // a new painter: only the new size is cached
+    ExpectColor(PixelAt({0.45f, 0}), Color(1, 0, 0));
+    ExpectColor(PixelAt({0.56f, 0}), Camera::Main()->backgroundColor);
+    EXPECT_NEAR(sr->Bounds().width, 1.0f, 1e-4f);
+}
+
+TEST_F(RenderTest, RasterSizeStepsUpAndKeepsAspect) {
+    EXPECT_EQ(SpriteRenderer::RasterSize({1, 1}, 3), Vector2(8, 8));
+    Vector2 a = SpriteRenderer::RasterSize({1, 1}, 87.3f);
+    EXPECT_GE(a.x, 87.3f);
+    EXPECT_LT(a.x, 87.3f * 1.2f);
+    // Sizes a little apart share one raster size (zoom and scale tweens reuse textures).
+    EXPECT_EQ(SpriteRenderer::RasterSize({1, 1}, 86), SpriteRenderer::RasterSize({1, 1}, 87.3f));
+    Vector2 b = SpriteRenderer::RasterSize({0.5f, 1}, 100);
+    EXPECT_NEAR(b.x * 2, b.y, 1.0f);
+}
+
+TEST_F(RenderTest, SpriteBoundsFollowScaleRotationAndSvgSize) {
+    TempAssets assets;
+    assets.Write("sprites/wide.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 50\"><rect width=\"200\" height=\"50\"/></svg>");
+    auto* sr = Sprite("w", "sprites/wide.svg", {1, 1});
+    Rect b = sr->Bounds();
+    EXPECT_NEAR(b.width, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.height, 0.5f, 1e-4f);
+    EXPECT_NEAR(b.center().x, 1.0f, 1e-4f);
+    sr->transform()->SetLocalScale({2, 2, 1});
+    sr->transform()->SetEulerAngles({0, 0, 90});
+    b = sr->Bounds();
+    EXPECT_NEAR(b.width, 1.0f, 1e-3f);
+    EXPECT_NEAR(b.height, 4.0f, 1e-3f);
+    sr->size = {1, 1};
+    EXPECT_NEAR(sr->Bounds().width, 2.0f, 1e-3f);
+}
+
+TEST(SpriteAssetsTest, ParsesSizeFromTheRootElement) {
+    struct Case { const char* text; Vector2 size; };
+    const Case cases[] = {
+        {"<svg width=\"120\" height=\"80\">", {120, 80}},
+        {"<?xml version=\"1.0\"?>\n<svg\n  xmlns=\"x\"\n  width=\"40px\" height='30px'>", {40, 30}},
+        {"<svg viewBox=\"0 0 300 150\">", {300, 150}},
+        {"<svg width=\"100\" viewBox=\"0,0,200,100\">", {100, 50}},
+        {"<svg width=\"50%\" height=\"50%\">", {0, 0}},
+        {"hello", {0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SpriteAssets::ParseSize(c.text), c.size) << c.text;
+}
+
+TEST(AssetPathsTest, RefusesPathsLeavingTheAssetFolder) {
+    for (const char* bad : {"", "/etc/passwd", "../secret", "sprites/../../x", "a\\b", ".."})
+        EXPECT_EQ(AssetPaths::Resolve(bad), "") << bad;
+    EXPECT_EQ(AssetPaths::Resolve("sprites/a.svg"), AssetPaths::Root() + "/sprites/a.svg");
+    EXPECT_NE(AssetPaths::Resolve("sprites/..a.svg"), "");
+}
+
+// --- lines, trails, particles, background -----------------------------------------------
+
+TEST_F(RenderTest, LineRendererDrawsInWorldAndLocalSpace) {
+    MainCamera();
+    auto* go = GameObject::Create("laser");
+    go->transform()->SetPosition(Vector3(0, -2, 0));
+    auto* line = go->AddComponent<LineRenderer>();
+    line->SetColor(Color(0, 1, 0));
+    line->SetWidth(0.3f);
+    line->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    app->Frame();
+    ExpectColor(PixelAt({0, 0}), Color(0, 1, 0));
+    line->useWorldSpace = false;  // now relative to the object at y = -2
+    app->Frame();
+    ExpectColor(PixelAt({0, -2}), Color(0, 1, 0));
+    EXPECT_NE(PixelAt({0, 0}).g, 1.0f);
+    Rect b = line->Bounds();
+    EXPECT_NEAR(b.center().y, -2, 1e-4f);
+    line->SetEnabled(false);
+    app->Frame();
+    EXPECT_LT(PixelAt({0, -2}).g, 0.5f);
+}
+
+TEST_F(RenderTest, TrailForgetsOldPointsAndClears) {
+    MainCamera();
+    auto* go = GameObject::Create("bullet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 0.1f;
+    trail->startColor = trail->endColor = Color(1, 1, 0);
+    trail->startWidth = trail->endWidth = 0.3f;
+    for (int i = 0; i < 4; ++i) {
+        go->transform()->SetPosition(Vector3(0, i * 0.5f, 0));
+        app->Frame();
+    }
+    EXPECT_GE(trail->PositionCount(), 3);
+    ExpectColor(PixelAt({0, 1.25f}), Color(1, 1, 0));
+    for (int i = 0; i < 12; ++i) app->Frame();  // still: points age out
+    EXPECT_LE(trail->PositionCount(), 1);
+    go->transform()->SetPosition(Vector3(0, 3, 0));
+    app->Frame();
+    trail->Clear();
+    EXPECT_EQ(trail->PositionCount(), 0);
+}
+
+TEST_F(RenderTest, ParticleBurstsLiveTheirLifetime) {
+    MainCamera();
+    auto* go = GameObject::Create("boom");
+    auto* ps = go->AddComponent<ParticleSystem>();  // playOnAwake, but nothing to emit yet
+    ps->Stop(true);
+    ps->rateOverTime = 0;
+    ps->duration = 0.5f;
+    ps->startLifetime = 0.3f;
+    ps->startSpeed = 2;
+    ps->bursts = {{0, 20}, {0.25f, 5}};
+    ps->startColor = ps->startColor2 = Color(1, 0.5f, 0);
+    ps->Play();
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 20);
+    ps->Simulate(0.26f);
+    EXPECT_EQ(ps->ParticleCount(), 25);
+    ps->Simulate(0.1f);  // the first burst is past its 0.3 s
+    EXPECT_EQ(ps->ParticleCount(), 5);
+    ps->Simulate(0.2f);
+    EXPECT_FALSE(ps->IsPlaying());  // past its duration, not looping
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_FALSE(ps->IsAlive());
+    EXPECT_FLOAT_EQ(ps->startLifetime + ps->duration, 0.8f);
+}
+
+TEST_F(RenderTest, ParticleRateLoopsAndStopAndClear) {
+    auto* ps = GameObject::Create("smoke")->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->loop = true;
+    ps->duration = 1;
+    ps->rateOverTime = 20;
+    ps->startLifetime = 10;
+    ps->Play();
+    for (int i = 0; i < 30; ++i) ps->Simulate(0.1f);  // three cycles
+    EXPECT_NEAR(ps->ParticleCount(), 60, 1);
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Stop();
+    ps->Simulate(0.5f);
+    EXPECT_NEAR(ps->ParticleCount(), 60, 1);  // no more emitted, old ones live on
+    ps->Clear();
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->maxParticles = 5;
+    ps->Emit(50);
+    EXPECT_EQ(ps->ParticleCount(), 5);
+}
+
+TEST_F(RenderTest, ParticlesDrawInTheirColourAndConeFollowsUp) {
+    MainCamera();
+    auto* go = GameObject::Create("jet");
+    go->transform()->SetEulerAngles({0, 0, -90});  // up now points right
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->Stop(true);
+    ps->shape = ParticleShape::Cone;
+    ps->angle = 5;
+    ps->startSpeed = 10;
+    ps->rateOverTime = 0;
+    ps->bursts = {{0, 30}};
+    ps->Play();
+    ps->Simulate(0.1f);
+    Rect b = ps->Bounds();
+    EXPECT_GT(b.center().x, 0.8f);
+    EXPECT_LT(std::fabs(b.center().y), 0.2f);
+}
+
+TEST_F(RenderTest, BackgroundFillsTheViewWithTheGradientAndScrolls) {
+    MainCamera();
+    auto* bg = GameObject::Create("bg")->AddComponent<ScrollingBackground>();
+    bg->nearStarCount = bg->farStarCount = 0;
+    app->Frame();
+    Color top = app->ReadPixel(270, 1), bottom = app->ReadPixel(270, 958);
+    ExpectColor(top, Color::FromHex(0x0b1026));
+    ExpectColor(bottom, Color::FromHex(0x1b1140));
+    float before = bg->ScrollOffset();
+    app->Frame();
+    EXPECT_GT(bg->ScrollOffset(), before);
+    Time::timeScale = 0;
+    before = bg->ScrollOffset();
+    app->Frame();
+    EXPECT_EQ(bg->ScrollOffset(), before);  // paused with the game
+    Time::timeScale = 1;
+}
+
+TEST_F(RenderTest, NothingDrawsWithoutAPainterAndNothingCrashes) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    app.reset();  // no backend: Painter::Current() is null
+    EXPECT_EQ(Painter::Current(), nullptr);
+    Sprite("a", "sprites/a.svg", {0, 0});
+    GameObject::Create("p")->AddComponent<ParticleSystem>();
+    World::Get().Step(1.0f / 60);
+    EXPECT_TRUE(RenderSystem::Get().LastOrder().empty());
+}
+
+}  // namespace
