@@ -4,7 +4,7 @@
 #include "core/JsonHelper.h"
 #include "core/SavedKeys.h"
 #include "core/TimeController.h"
-#include "platform/Serialize.h"
+#include "platform/Storage.h"
 
 namespace sw {
 namespace {
@@ -97,9 +97,9 @@ TEST_F(SavedDataTest, MissingOrDamagedFirstRunRecordSkipsTheSeed) {
 
 TEST_F(SavedDataTest, FirstRunRecordReportsABadFieldByName) {
     GameDataForFirstTimePlay d;
-    LoadError error;
-    EXPECT_FALSE(JsonUtility::FromJson(R"({"Coins": "lots"})", d, &error, "GameDataForFirstTimePlay.json"));
-    EXPECT_NE(error.ToString().find("Coins"), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(JsonUtility::FromJson(R"({"Coins": "lots"})", d, &error));
+    EXPECT_NE(error.find("Coins"), std::string::npos);
     EXPECT_EQ(d.Coins, 20000);  // a bad record leaves the defaults
 }
 
