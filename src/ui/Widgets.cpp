@@ -1,10 +1,19 @@
 #include "ui/Widgets.h"
 
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
 namespace sw {
 
-void SetLabelText(Component*, const std::string&) {}
-void SetLabelColor(Component*, Color) {}
-void SetFill(Component*, float) {}
+void SetLabelText(Component* label, const std::string& text) {
+    if (auto* t = dynamic_cast<Text*>(label)) t->SetText(text);
+}
+void SetLabelColor(Component* label, Color color) {
+    if (auto* g = dynamic_cast<Graphic*>(label)) g->color = color;
+}
+void SetFill(Component* image, float amount) {
+    if (auto* i = dynamic_cast<Image*>(image)) i->SetFillAmount(amount);
+}
 void SetVisible(GameObject* go, bool on) { if (go) go->SetActive(on); }
 
 std::string Format0(const std::string& format, const std::string& value) {

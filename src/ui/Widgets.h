@@ -1,6 +1,6 @@
 #pragma once
-// Writing to the interface's labels, images and groups. Null-safe; until the interface toolkit is
-// part of the build these only keep the values on the widgets that hold them.
+// Writing to the interface's labels, images and groups. Null-safe: a missing widget, or one of
+// another kind, is left alone.
 #include <string>
 
 #include "platform/Engine.h"
