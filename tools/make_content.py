@@ -484,7 +484,8 @@ def placeholders():
 
 def canvas(name, children, order=0):
     return obj(name, [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (1080, 1920)),
-                      {"type": "Canvas", "matchWidthOrHeight": 0.5, "sortingOrder": order}], children=children)
+                      {"type": "Canvas", "matchWidthOrHeight": 0, "sortingOrder": order}, {"type": "canvasScale"}],
+               children=children)
 
 
 def scenes():
@@ -492,32 +493,34 @@ def scenes():
                                  {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": "#0b1026"}],
                  tag="MainCamera")
     objects = [
-        obj("GameEvents", [tr(), {"type": "GameEvents"}]),
         camera,
         obj("Background", [tr(), {"type": "ScrollingBackground", "speed": 0.6, "topColor": "#0b1026",
                                   "bottomColor": "#1b1140"}]),
+        obj("GameEvents", [tr(), {"type": "GameEvents"}]),
+        obj("Waits", [tr(), {"type": "Waits"}]),
+        obj("TimeController", [tr(), {"type": "TimeController", "MaxGemsPerDay": 100}]),
+        obj("DataLoader", [tr(), {"type": "DataLoader", "initGameData": "data/GameDataForFirstTimePlay"}]),
         obj("EventSystem", [tr(), {"type": "EventSystem"}]),
-        obj("Bounds", [tr()], children=[
-            obj("PlayArea", [{"type": "RectTransform", "anchoredPosition": [0, 1.5], "sizeDelta": [9, 17]},
-                             {"type": "BoundaryController", "rect": "@Bounds/PlayArea:RectTransform",
-                              "ZoomInSize": [13, 22]}]),
-            obj("BulletArea", [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [7.6, 12.4]}]),
-            obj("Zoom", [{"type": "RectTransform", "anchoredPosition": [0, 0], "sizeDelta": [6.2, 11]},
-                         {"type": "InitCanvasWidth", "_trans": "@Bounds/Zoom:RectTransform"}]),
-        ]),
+        # The play area reaches above the screen: wave enemies wait there and fly in along their paths.
+        obj("Boundary", [{"type": "RectTransform", "anchoredPosition": [0, 1.5], "sizeDelta": [9, 17]},
+                         {"type": "BoundaryController", "rect": "@Boundary:RectTransform", "ZoomInSize": [13, 22]}]),
+        obj("BulletBound", [{"type": "RectTransform", "sizeDelta": [7.2, 12.5]}]),
+        obj("ZoomFrame", [{"type": "RectTransform", "sizeDelta": [6.2, 11]}, {"type": "InitCanvasWidth"}]),
         obj("GameController", [tr(),
-                               {"type": "GameController", "boundary": "@Bounds/PlayArea:RectTransform",
-                                "bulletBound": "@Bounds/BulletArea:RectTransform",
+                               {"type": "GameController", "boundary": "@Boundary:RectTransform",
+                                "bulletBound": "@BulletBound:RectTransform",
                                 "planets": ["templates/planets/Planet1.json", "templates/planets/Planet2.json",
                                             "templates/planets/Planet3.json"],
-                                "timeBetweenPlanets": 9, "planetsSpeed": 0.5},
-                               {"type": "TimeController"},
-                               {"type": "DataLoader", "initGameData": "data/GameDataForFirstTimePlay.json"}]),
-        obj("Audio", [tr(), {"type": "MusicsManager", "homeMusic": "audio/music_home.json",
-                             "levelMusic": "audio/music_level.json", "playerHit": "audio/hit.json",
-                             "enemyHit": "audio/hit.json"},
-                      {"type": "SoundController", "warning": "audio/boss_siren.json",
-                       "playerExplosion": "audio/explosion_big.json", "targetExplosion": "audio/explosion.json"}]),
+                                "timeBetweenPlanets": 9, "planetsSpeed": 0.5,
+                                "startGameSound": "audio/level_up.json"}]),
+        obj("ObjectPool", [tr(), {"type": "ObjectPool", "amountToPool": 20, "hitFxToPool": "templates/fx/HitFx.json"}]),
+        obj("MusicsManager", [tr(), {"type": "MusicsManager", "homeMusic": "audio/music_home.json",
+                                     "levelMusic": "audio/music_level.json", "playerHit": "audio/hit.json",
+                                     "enemyHit": "audio/hit.json", "bossHit": "audio/hit.json"},
+                              {"type": "SoundController", "warning": "audio/boss_siren.json",
+                               "button": "audio/click.json", "congratulation": "audio/level_up.json",
+                               "playerExplosion": "audio/explosion_big.json",
+                               "targetExplosion": "audio/explosion.json"}]),
         obj("LevelLoader", [tr(), {"type": "LevelLoader", "dataPath": "data/LevelData.json"}]),
         obj("Ships", [tr(), {"type": "PlayerShipLoader", "ships": [
             {"trans": f"@Ships/Ship{i}:Transform", "player": f"@Ships/Ship{i}:Player",
@@ -528,6 +531,8 @@ def scenes():
             obj("CoinSpawner", [tr(), {"type": "CoinSpawner", "coinObject": "templates/pickups/Coin.json",
                                        "endPos": "@Pickups/CoinTarget:Transform"}]),
         ]),
+        obj("TouchToPlay", [tr(0, -0.5), {"type": "BoxCollider2D", "size": [6.2, 8]}, {"type": "StartMouseDown"}],
+            layer="Ignore Raycast"),
         canvas("HudCanvas", [hud()], 0),
         canvas("HomeCanvas", [obj("HomeScreen", [rt((0, 0), (1, 1)),
                                                  {"type": "TemplateSlot", "template": "templates/ui/HomeScreen.json",
@@ -537,8 +542,14 @@ def scenes():
                                                        "template": "templates/ui/LevelEndPanels.json",
                                                        "fallback": "templates/placeholder/LevelEndPanelsPlaceholder.json"}])],
                20),
-        obj("TouchToPlay", [tr(0, -0.5), {"type": "BoxCollider2D", "size": [6.2, 8]}, {"type": "StartMouseDown"}],
-            layer="Ignore Raycast"),
+        canvas("Canvas", [obj("Toast", [
+            {"type": "RectTransform", "anchorMin": [0, 0.62], "anchorMax": [1, 0.7], "sizeDelta": [0, 0]},
+            {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+            {"type": "ToastMessage", "toastText": "@Canvas/Toast/Text:Text", "canvasGroup": "@Canvas/Toast:CanvasGroup"}],
+            children=[obj("Text", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                    "sizeDelta": [0, 0]},
+                                   {"type": "Text", "text": "", "fontSize": 48, "bold": True, "alignment": 1,
+                                    "shadow": True}])])], 50),
     ]
     write("scenes/GamePlayScene.json", {
         "_comment": "The play scene: home screen and levels. Written by tools/make_content.py.",

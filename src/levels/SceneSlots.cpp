@@ -21,7 +21,7 @@ void TemplateSlot::Fields(FieldVisitor& v) {
 void TemplateSlot::Awake() {
     std::string path = templatePath;
     if (path.empty() || !Resources::Exists(path)) {
-        if (!fallback.empty()) Log::Warning("{}: '{}' is not there yet, using '{}'", gameObject()->Name(), templatePath, fallback);
+        if (!fallback.empty()) Log::Info("{}: '{}' is not there yet, using '{}'", gameObject()->Name(), templatePath, fallback);
         path = fallback;
     }
     if (path.empty()) return;
