@@ -264,6 +264,7 @@ def levels():
             group_wave("Wave1", row("E", "basic", XS3, 3.0)),
             random_wave("Wave2", [group_wave("Line", row("E", "basic", XS5, 2.8)),
                                   group_wave("Vee", vee("E", "basic"))], 1),
+            group_wave("Wave3", row("A", "basic", XS4, 3.4, swirl=1.0) + row("B", "basic", XS3, 2.4, start_y=7.8)),
         ]),
         sub_level("Sub2", [
             group_wave("Wave1", [moving_group("Group", "basic", 4, 3.0)]),

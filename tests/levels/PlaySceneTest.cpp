@@ -8,6 +8,7 @@
 #include "levels/AutoPlay.h"
 #include "levels/Levels.h"
 #include "levels/Waves.h"
+#include "platform/Application.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -215,6 +216,33 @@ TEST_F(PlaySceneTest, TheBotSidestepsAFallingBullet) {
     // With the way clear it stays under its enemy.
     World::Get().DestroyImmediate(bullet);
     EXPECT_NEAR(AutoPlay::ChooseX(0, Player::START_Y, -2.6f, 2.6f, 1.2f), 1.2f, 0.151f);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// A script's Device::Quit ends the app loop (the headless bot run ends this way).
+TEST(ApplicationQuit, DeviceQuitEndsTheRunAfterThatFrame) {
+    World::Reset();
+    Device::Reset();
+    {
+        AppOptions o;
+        o.headless = true;
+        o.frames = 100;
+        Application app(o);
+        ASSERT_TRUE(app.Init());
+        int frames = 0;
+        World::Get().AddSystem(Phase::Input, [&] {
+            if (++frames == 3) Device::Quit();
+        });
+        EXPECT_EQ(app.Run(), 0);
+        EXPECT_EQ(frames, 3);
+        World::Reset();
+    }
+    Device::Reset();
 }
 
 }  // namespace
