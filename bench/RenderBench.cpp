@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "platform/Application.h"
-#include "platform/AssetPaths.h"
+#include "platform/Resources.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/RenderSystem.h"
@@ -79,7 +79,7 @@ struct Bare {
             Vector2 base = SpriteAssets::NaturalWorldSize(PATHS[k]);
             px[k] = base * ppu;
             Vector2 raster = SpriteRenderer::RasterSize(base, std::max(px[k].x, px[k].y));
-            SDL_RWops* rw = SDL_RWFromFile(AssetPaths::Resolve(PATHS[k]).c_str(), "rb");
+            SDL_RWops* rw = SDL_RWFromFile(Resources::Resolve(PATHS[k]).c_str(), "rb");
             SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, int(raster.x), int(raster.y));
             SDL_RWclose(rw);
             textures[k] = SDL_CreateTextureFromSurface(renderer, s);

@@ -1,17 +1,18 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "platform/AppPaths.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
+#include "platform/Storage.h"
 
 namespace {
 
 struct Options {
     sw::AppOptions display;   // backend, frames, screenshot, window size
     uint64_t seed = 1;
-    std::string dataDir;      // empty: the platform default
+    std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
     std::string scene = "Demo";
 };
@@ -39,10 +40,12 @@ int ParseOptions(int argc, char** argv, Options& o) {
 
 bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
-    if (!o.dataDir.empty()) sw::AppPaths::SetDataDir(o.dataDir);
+    if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
-    sw::Log::Info("assets from {}, data in {}", sw::Resources::AssetRoot(), sw::AppPaths::DataDir());
+    sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
+    // Layer names first: the physics layer matrix names layers.
     sw::ProjectSettings::EnsureLoaded();
+    sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
     return sw::SceneManager::LoadScene(o.scene);
 }
 

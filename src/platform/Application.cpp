@@ -7,14 +7,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/AssetPaths.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderSystem.h"
 #include "platform/Screen.h"
 #include "platform/SdlPainter.h"
-#include "platform/SortingLayers.h"
 #include "platform/World.h"
+#include "platform/ui/EventSystem.h"
 
 namespace sw {
 
@@ -174,6 +173,14 @@ struct Application::Impl {
                     Input::SetPointer(down, p);
                     break;
                 }
+                case SDL_MOUSEWHEEL: {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                    EventSystem::Scroll(WindowToScreen(float(mx), float(my)),
+                                        {float(e.wheel.x) * flip, float(e.wheel.y) * flip});
+                    break;
+                }
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     if (e.key.repeat) break;
@@ -227,8 +234,6 @@ bool Application::Init() {
     if (SDL_GetRendererInfo(d.renderer, &info) == 0)
         Log::Info("renderer: {}{}", info.name, options_.headless ? " (headless)" : "");
     d.MakePainter();
-    if (std::string file = AssetPaths::Resolve("settings/project.json"); !file.empty())
-        SortingLayers::LoadProjectSettings(file);
     d.UpdateLayout();
     d.lastCounter = SDL_GetPerformanceCounter();
     return true;

@@ -66,7 +66,8 @@ public:
 
 private:
     AudioClipRef clipAsset_;
-    uint32_t voice_ = 0;
+    uint32_t voice_ = 0;       // mixer group of this source (its one-shots share it)
+    uint32_t mainVoice_ = 0;   // the voice Play started
 };
 
 // The mixer. One per process; safe to Open/Close repeatedly.
@@ -81,7 +82,7 @@ public:
     // Silent mode: advances every voice by this many seconds (the frame system calls it with the
     // unscaled frame time). With a device, the device's thread drives playback instead.
     static void AdvanceSilent(float seconds);
-    // Mixes frames of stereo float output (tests read the result). Safe from any thread.
+    // Mixes frames of stereo float output, advancing playback (tests read the result). Any thread.
     static void Mix(float* stereoOut, int frames);
     static int ActiveVoices();
     // Stops everything (World reset).

@@ -5,6 +5,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Renderers.h"
+#include "platform/SortingLayers.h"
 #include "platform/Time.h"
 
 namespace sw {
@@ -78,6 +79,7 @@ void RenderSystem::Draw() {
     order_.clear();
     RenderContext ctx = MakeContext();
     if (!ctx.painter) return;
+    SortingLayers::Sync();
     Color bg = Color::FromHex(0x0b1026);
     if (Camera* cam = Camera::Main()) bg = cam->backgroundColor;
     bg.a = 1;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/AssetPaths.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace sw {
 namespace {
@@ -108,9 +108,10 @@ TextureHandle SdlPainter::Placeholder() {
 }
 
 SDL_Surface* SdlPainter::Rasterize(const std::string& assetPath, int w, int h) {
-    std::string file = AssetPaths::Resolve(assetPath);
+    std::string why;
+    std::string file = Resources::Resolve(assetPath, &why);
     if (file.empty()) {
-        SDL_SetError("path is not inside the asset folder");
+        SDL_SetError("%s", why.c_str());
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");

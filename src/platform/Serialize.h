@@ -1,6 +1,7 @@
 #pragma once
-// JSON through the field lists: a reading visitor (content files into components and records), a
-// writing visitor (components and records back to JSON) and JsonUtility for plain records.
+// JSON through the field lists: a reading visitor (content files into components and records) and
+// a writing visitor (components and records back to JSON). Plain records for saved data go
+// through JsonUtility (Storage.h).
 //
 // Value forms (see assets/README.md): bool, integer, number, string; vectors as [x, y(, z(, w))];
 // colours as [r, g, b(, a)] floats 0..1 or "#RRGGBB(AA)"; references as "@Child/Grandchild" or
@@ -117,43 +118,6 @@ private:
     void Put(const char* name, Json v) { Slot(name) = std::move(v); }
     std::vector<Json*> stack_;
     RefNamer nameRef_;
-};
-
-// Plain records (anything with Fields()) to and from JSON text, e.g. for saved data.
-struct JsonUtility {
-    template <class T> static std::string ToJson(T& record, bool pretty = false) {
-        Json j = Json::object();
-        JsonWriter w(j);
-        record.Fields(w);
-        return j.dump(pretty ? 2 : -1);
-    }
-    // Reads text into record; fields absent from the text keep their values. On failure returns
-    // false, logs nothing, fills err when given and (for copyable
-    // records) leaves record unchanged. source names the text in messages.
-    template <class T> static bool FromJson(std::string_view text, T& record, LoadError* err = nullptr,
-                                            const std::string& source = "json") {
-        LoadError e;
-        Json j = ParseJson(text, source, e);
-        if (e.Empty() && !j.is_object()) e = {source, "", "", "expected a JSON object"};
-        if (e.Empty()) {
-            // Read into a copy where possible, so a bad text leaves the record as it was.
-            if constexpr (std::is_copy_assignable_v<T> && std::is_copy_constructible_v<T>) {
-                T copy = record;
-                JsonReader r(j, source, "", "");
-                copy.Fields(r);
-                r.Finish();
-                if (r.Failed()) e = r.Error();
-                else record = std::move(copy);
-            } else {
-                JsonReader r(j, source, "", "");
-                record.Fields(r);
-                r.Finish();
-                if (r.Failed()) e = r.Error();
-            }
-        }
-        if (err) *err = e;
-        return e.Empty();
-    }
 };
 
 }  // namespace sw

@@ -132,6 +132,7 @@ struct TrackEntry {
     float timeScale = 1;          // multiplies the state's timeScale
     float trackTime = 0;          // seconds since start (scaled)
     bool completedOnce = false;
+    bool advanced = false;        // has been updated with a positive delta
     const std::string& AnimationName() const;
     // Time within the animation (wrapped when looping, clamped otherwise).
     float AnimationTime() const;
@@ -165,6 +166,8 @@ public:
 private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<std::unique_ptr<TrackEntry>> tracks_;
+    std::vector<std::unique_ptr<TrackEntry>> retired_;   // replaced during a raise; freed after it
+    int updating_ = 0;
 };
 
 // Asset reference to a skeleton file, for component fields.

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/AssetPaths.h"
+#include "platform/Resources.h"
 
 namespace sw {
 namespace {
@@ -81,7 +81,7 @@ Vector2 SpriteAssets::NaturalPixelSize(const std::string& assetPath) {
     auto& c = Cache();
     if (auto it = c.find(assetPath); it != c.end()) return it->second;
     Vector2 size{0, 0};
-    std::string file = AssetPaths::Resolve(assetPath);
+    std::string file = Resources::Resolve(assetPath);
     if (!file.empty()) {
         std::ifstream in(file, std::ios::binary);
         if (in) {

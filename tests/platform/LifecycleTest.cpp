@@ -80,6 +80,8 @@ struct LateCase {
     std::vector<std::string> expected;  // the new object's first hooks
 };
 
+void PrintTo(const LateCase& c, std::ostream* os) { *os << "made in phase " << int(c.when); }
+
 class CreatedMidFrame : public Fixture, public ::testing::WithParamInterface<LateCase> {};
 
 TEST_P(CreatedMidFrame, AwakeEnableAtOnceStartBeforeFirstUpdate) {
@@ -155,6 +157,8 @@ struct DelayCase {
     float delay, timeScale;
     int aliveAtFrame, goneByFrame;  // frames of 1/60 s
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.delay << " s at time scale " << c.timeScale; }
 
 class TimedDestroy : public Fixture, public ::testing::WithParamInterface<DelayCase> {};
 

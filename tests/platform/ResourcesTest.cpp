@@ -1,4 +1,4 @@
-// Resources (text, templates, data assets by path), project settings, JsonUtility, scene loading.
+// Resources (text, templates, data assets by path), project settings, scene loading.
 #include "ContentFixture.h"
 #include "platform/ProjectSettings.h"
 
@@ -95,7 +95,7 @@ TEST_F(ResourcesTest, BrokenTemplateFailsOnceWithFileNamed) {
     EXPECT_EQ(VisibleObjects(), 0u);
 }
 
-TEST_F(ResourcesTest, DataAssetsAndPlainRecords) {
+TEST_F(ResourcesTest, DataAssetsReadRecordsWithAssetPaths) {
     Write("templates/L1.json", R"({"name": "L1"})");
     Write("data/Tuning.json", R"({"lives": 5, "title": "Hard", "Levels": ["templates/L1", null]})");
     auto t = Resources::Load<DataAsset<Tuning>>("data/Tuning");
@@ -110,22 +110,6 @@ TEST_F(ResourcesTest, DataAssetsAndPlainRecords) {
     LogCapture log;
     EXPECT_FALSE(Resources::Load<DataAsset<Tuning>>("data/Bad"));
     EXPECT_TRUE(log.Contains("data/Bad: field 'lives': expected an integer", LogLevel::Error));
-
-    // Plain records: round trip, and a bad text changes nothing.
-    Tuning r;
-    r.lives = 9;
-    r.title = "a \"quoted\" title";
-    std::string text = JsonUtility::ToJson(r);
-    Tuning back;
-    ASSERT_TRUE(JsonUtility::FromJson(text, back));
-    EXPECT_EQ(back.lives, 9);
-    EXPECT_EQ(back.title, r.title);
-    LoadError err;
-    EXPECT_FALSE(JsonUtility::FromJson(R"({"lives": 1, "speed": "x"})", back, &err, "save"));
-    EXPECT_EQ(back.lives, 9);
-    EXPECT_EQ(err.ToString(), "save: field 'speed': expected a number, got a string \"x\"");
-    EXPECT_FALSE(JsonUtility::FromJson("{", back, &err, "save"));
-    EXPECT_EQ(back.lives, 9);
 }
 
 TEST_F(ResourcesTest, ProjectSettingsNameLayersAndTags) {

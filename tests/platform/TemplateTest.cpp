@@ -1,5 +1,6 @@
 // Templates: loading from JSON, copying with remapped references, writing back, load errors.
 #include "ContentFixture.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace sw;
 using sw::test::ContentFixture;
@@ -249,6 +250,8 @@ struct BadCase {
     const char* expected;  // the whole message, or its start
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class TemplateErrors : public ContentFixture, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(TemplateErrors, OneErrorAndNothingLeft) {
@@ -350,4 +353,21 @@ TEST_F(TemplateTest, ErrorAfterObjectsExistLeavesNoHalfBuiltTree) {
     EXPECT_EQ(TemplateScene()->Roots().size(), 0u);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(TemplateTest, DerivedTransformReplacesThePlainOneAndSurvivesCopying) {
+    auto t = Template::FromJson(R"({"name": "Panel", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}],
+        "children": [{"name": "Label"}]})", "ui.json");
+    ASSERT_TRUE(t);
+    GameObject* a = Instantiate(*t);
+    auto* rt = dynamic_cast<RectTransform*>(a->transform());
+    ASSERT_TRUE(rt);
+    EXPECT_EQ(rt->SizeDelta(), Vector2(100, 50));
+    EXPECT_EQ(a->Components().size(), 1u);  // replaced, not added
+    EXPECT_EQ(a->transform()->GetChild(0)->Parent(), rt);
+    GameObject* b = Instantiate(a);
+    ASSERT_TRUE(dynamic_cast<RectTransform*>(b->transform()));
+    EXPECT_EQ(dynamic_cast<RectTransform*>(b->transform())->SizeDelta(), Vector2(100, 50));
+}
 }  // namespace

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "platform/Application.h"
-#include "platform/AssetPaths.h"
+#include "platform/Resources.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/ParticleSystem.h"
@@ -24,14 +24,14 @@ namespace {
 // A throw-away asset folder with a few SVGs written by the test.
 class TempAssets {
 public:
-    TempAssets() : old_(AssetPaths::Root()) {
+    TempAssets() : old_(Resources::AssetRoot()) {
         dir_ = fs::temp_directory_path() / ("sw_render_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
         fs::create_directories(dir_ / "sprites");
-        AssetPaths::SetRoot(dir_.string());
+        Resources::SetAssetRoot(dir_.string());
         SpriteAssets::ClearCache();
     }
     ~TempAssets() {
-        AssetPaths::SetRoot(old_);
+        Resources::SetAssetRoot(old_);
         SpriteAssets::ClearCache();
         std::error_code ec;
         fs::remove_all(dir_, ec);
@@ -67,6 +67,7 @@ protected:
     void TearDown() override {
         World::Reset();
         app.reset();
+        SortingLayers::Define({});
     }
     Camera* MainCamera() {
         auto* go = GameObject::Create("Main Camera");
@@ -163,17 +164,19 @@ TEST_F(RenderTest, UnknownSortingLayerDrawsOnDefaultWithOneWarning) {
 
 TEST_F(RenderTest, SortingLayersFromProjectSettings) {
     TempAssets assets;
-    assets.Write("settings/project.json", R"({"sortingLayers": ["Back", "Default", "Front"], "other": 1})");
-    ASSERT_TRUE(SortingLayers::LoadProjectSettings((assets.Dir() / "settings/project.json").string()));
+    SortingLayers::Define({});
+    assets.Write("settings/project.json", R"({"sortingLayers": ["Back", "Default", "Front"], "tags": []})");
+    Resources::SetAssetRoot(assets.Dir().string());  // a new root: its settings are read again
     EXPECT_EQ(SortingLayers::IndexOf("Front"), 2);
     EXPECT_EQ(SortingLayers::IndexOf("Player"), -1);
     LogCapture log;
-    assets.Write("settings/bad.json", R"({"sortingLayers": "Back"})");
-    EXPECT_FALSE(SortingLayers::LoadProjectSettings((assets.Dir() / "settings/bad.json").string()));
-    EXPECT_TRUE(log.Contains("sortingLayers", LogLevel::Error));
+    EXPECT_FALSE(SortingLayers::FromSettings(Json::parse(R"({"sortingLayers": "Back"})"), "bad.json"));
+    EXPECT_TRUE(log.Contains("bad.json: field 'sortingLayers'", LogLevel::Error));
     EXPECT_EQ(SortingLayers::IndexOf("Front"), 2);  // unchanged
-    SortingLayers::Define({});
-    EXPECT_EQ(SortingLayers::IndexOf("Player"), 3);
+    EXPECT_FALSE(SortingLayers::FromSettings(Json::parse(R"({"sortingLayers": ["A", 3]})"), "bad.json"));
+    EXPECT_EQ(SortingLayers::IndexOf("Front"), 2);
+    SortingLayers::Define({"X", "Default"});
+    EXPECT_EQ(SortingLayers::IndexOf("X"), 0);
 }
 
 TEST_F(RenderTest, SpriteCacheKeysOnPathAndSize) {
@@ -274,13 +277,6 @@ TEST(SpriteAssetsTest, ParsesSizeFromTheRootElement) {
         {"hello", {0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(SpriteAssets::ParseSize(c.text), c.size) << c.text;
-}
-
-TEST(AssetPathsTest, RefusesPathsLeavingTheAssetFolder) {
-    for (const char* bad : {"", "/etc/passwd", "../secret", "sprites/../../x", "a\\b", ".."})
-        EXPECT_EQ(AssetPaths::Resolve(bad), "") << bad;
-    EXPECT_EQ(AssetPaths::Resolve("sprites/a.svg"), AssetPaths::Root() + "/sprites/a.svg");
-    EXPECT_NE(AssetPaths::Resolve("sprites/..a.svg"), "");
 }
 
 // --- lines, trails, particles, background -----------------------------------------------

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 
@@ -98,11 +98,8 @@ float SvgAspect(const std::string& assetPath) {
     auto it = cache.find(assetPath);
     if (it != cache.end()) return it->second;
     float aspect = 1;
-    std::ifstream in(std::string(SW_ASSET_DIR) + "/" + assetPath);
-    if (in) {
-        std::string head(2048, '\0');
-        in.read(head.data(), std::streamsize(head.size()));
-        head.resize(size_t(in.gcount()));
+    if (auto text = Resources::ReadText(assetPath, false)) {
+        std::string head = text->substr(0, 2048);
         std::smatch m;
         if (std::regex_search(head, m, std::regex(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))"))) {
             float w = std::stof(m[1]), h = std::stof(m[2]);
@@ -270,7 +267,7 @@ void Image::Paint(UiPaintContext& ctx) {
 void Image::Fields(FieldVisitor& v) {
     Graphic::Fields(v);
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type);  // "type" names the component in files
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillAmount", fillAmount);

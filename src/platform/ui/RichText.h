@@ -68,7 +68,7 @@ struct LayoutSettings {
     VerticalAlign verticalAlign = VerticalAlign::Top;
     bool wrap = true;               // break lines at the rect width
     float lineSpacing = 0;          // extra space between lines, in ems of the label's size
-    float tabWidth = 2.5f;          // distance between tab stops, in ems of the label's size
+    float tabWidth = 3;             // distance between tab stops, in ems of the label's size
     float spriteScale = 1;          // icon height in ems of the surrounding text
     bool operator==(const LayoutSettings&) const = default;
 };

@@ -129,7 +129,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity_ = {0, 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!IsActiveAndEnabled() || !content) return;
     UpdateBounds();
-    pointerStart_ = View()->ScreenToLocal(e.position);
+    // From where the finger went down, so the content stays under it past the drag threshold.
+    pointerStart_ = View()->ScreenToLocal(e.pressPosition);
     contentStart_ = content->AnchoredPosition();
     dragging_ = true;
 }

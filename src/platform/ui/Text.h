@@ -26,7 +26,7 @@ public:
     ui::VerticalAlign verticalAlignment = ui::VerticalAlign::Top;
     bool wordWrap = true;
     float lineSpacing = 0;                // extra, in ems
-    float tabWidth = 2.5f;                // tab stops, in ems
+    float tabWidth = 3;                   // tab stops, in ems
     bool autoSize = false;                // shrink (down to fontSizeMin) until the text fits
     float fontSizeMin = 18, fontSizeMax = 72;
     Overflow overflow = Overflow::Overflow;  // Truncate hides lines below the rect
