@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "core/AppConfig.h"
-#include "platform/Audio.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
 #include "platform/Device.h"
+#include "platform/World.h"
 #include "platform/MainThread.h"
 #include "services/AdmobAppOpenService.h"
 #include "services/FirebaseService.h"
@@ -36,7 +38,11 @@ void ApplicationStart::OnStartBeforeSceneLoad() {
 }
 
 void ApplicationStart::RegisterSceneEvent() {
-    (void)SceneLoadedHandler();
+    static uint64_t token = 0;
+    if (token) SceneManager::sceneLoaded.Remove(token);
+    token = SceneManager::sceneLoaded.Add([](Scene* scene) {
+        if (scene) SceneLoadedHandler()(scene->Name());
+    });
 }
 
 void ApplicationStart::RegisterServices() {
@@ -55,7 +61,7 @@ void ApplicationStart::RegisterAppFlyer() {
 
 void ApplicationStart::OnLowMemory() {
     // Only assets nothing uses any more are freed; the game goes on.
-    AudioClip::ClearCache();
+    Resources::UnloadUnusedAssets();
 }
 
 void ApplicationStart::OnSceneLoaded(const std::string& sceneName) {

@@ -3,6 +3,7 @@
 #include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
+#include "core/RectArea.h"
 
 namespace sw {
 
@@ -12,13 +13,12 @@ SW_REGISTER_COMPONENT(planetPooling);
 SW_REGISTER_COMPONENT(Activation);
 
 namespace {
-IRectArea* AreaOf(Behaviour* self, Ref<Component>& ref) {
-    if (auto* a = dynamic_cast<IRectArea*>(ref.Get())) return a;
+// The referenced rectangle, else the object's own (an IRectArea on it, or its RectTransform).
+Component* AreaOf(Behaviour* self, Ref<Component>& ref) {
+    if (ref) return ref.Get();
     for (auto& c : self->gameObject()->Components())
-        if (auto* a = dynamic_cast<IRectArea*>(c.get())) {
-            ref = c.get();
-            return a;
-        }
+        if (dynamic_cast<IRectArea*>(c.get())) return (ref = c.get()).Get();
+    if (dynamic_cast<RectTransform*>(self->transform())) return (ref = self->transform()).Get();
     return nullptr;
 }
 }  // namespace
@@ -41,7 +41,7 @@ void InitCanvasWidth::Start() {
 
 void InitCanvasWidth::ChangeWidth() {
     Vector2 tr = CameraView::TopRightWorld();
-    if (auto* area = AreaOf(this, _trans)) area->SetAreaSize({2 * tr.x, 2 * tr.y});
+    if (auto* area = AreaOf(this, _trans)) RectArea::SetSize(area, {2 * tr.x, 2 * tr.y});
     transform()->SetPosition(Vector3(0, 0, 0));
 }
 
@@ -89,14 +89,9 @@ void BoundaryController::Start() {
     }
 }
 
-Vector2 BoundaryController::Size() const {
-    auto* area = dynamic_cast<IRectArea*>(rect.Get());
-    return area ? area->AreaSize() : Vector2(0, 0);
-}
+Vector2 BoundaryController::Size() const { return RectArea::Size(rect.Get()); }
 
-void BoundaryController::SetSize(Vector2 s) {
-    if (auto* area = dynamic_cast<IRectArea*>(rect.Get())) area->SetAreaSize(s);
-}
+void BoundaryController::SetSize(Vector2 s) { RectArea::SetSize(rect.Get(), s); }
 
 // A new zoom replaces a running one, so the two never fight over the size.
 void BoundaryController::ZoomIn() {

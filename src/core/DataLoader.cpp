@@ -6,7 +6,6 @@
 #include "core/SavedKeys.h"
 #include "core/TimeController.h"
 #include "platform/KeyValueStore.h"
-#include "platform/Storage.h"
 
 namespace sw {
 
@@ -31,22 +30,6 @@ void GameDataForFirstTimePlay::Fields(FieldVisitor& v) {
     v("SettingEfVolume", SettingEfVolume);
 }
 
-std::optional<GameDataForFirstTimePlay> GameDataForFirstTimePlay::Load(const std::string& assetPath) {
-    std::string file = std::string(SW_ASSET_DIR) + "/" + assetPath;
-    std::string text;
-    if (!Storage::ReadFile(file, text)) {
-        Log::Error("{}: cannot read the first-run data", file);
-        return std::nullopt;
-    }
-    GameDataForFirstTimePlay data;
-    std::string error;
-    if (!JsonUtility::FromJson(text, data, &error)) {
-        Log::Error("{}: {}", file, error);
-        return std::nullopt;
-    }
-    return data;
-}
-
 void DataLoader::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("initGameData", initGameData);
@@ -55,10 +38,6 @@ void DataLoader::Fields(FieldVisitor& v) {
 
 void DataLoader::Awake() {
     if (!Instance) Instance = this;
-    if (!initDataLoaded && !initGameData.empty()) {
-        initData = GameDataForFirstTimePlay::Load(initGameData);
-        initDataLoaded = true;
-    }
 }
 
 void DataLoader::StartLoadData() {
@@ -69,8 +48,9 @@ void DataLoader::StartLoadData() {
 
     PlayerPrefs::SetInt(SavedKeys::OwnShip(0), 1);
 
-    if (loaded == -1 && initData) {
-        const GameDataForFirstTimePlay& d = *initData;
+    const DataAsset<GameDataForFirstTimePlay>* initData = loaded == -1 ? initGameData.Get() : nullptr;
+    if (initData) {
+        const GameDataForFirstTimePlay& d = initData->data;
         PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, d.Coins);
         PlayerPrefs::SetInt(PrefID::DIAMOND_COUNT_ID, d.Diamonds);
         PlayerPrefs::SetInt(PrefID::RESPAWN_COUNT_ID, d.RespawnCount);

@@ -1,10 +1,10 @@
 #pragma once
 // Seeds the saved data on the first launch. While the tutorial is on, every start wipes the store
 // first, so a player who leaves during the tutorial starts again from the seed.
-#include <optional>
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Resources.h"
 
 namespace sw {
 
@@ -28,18 +28,17 @@ struct GameDataForFirstTimePlay {
     float SettingEfVolume = 1;
 
     void Fields(FieldVisitor& v);
-    // Reads an asset file; nullopt (with the file and the field in the log) when it cannot.
-    static std::optional<GameDataForFirstTimePlay> Load(const std::string& assetPath);
 };
 
 class DataLoader : public Behaviour {
     SW_COMPONENT(DataLoader)
 public:
-    static constexpr const char* DEFAULT_INIT_DATA = "data/GameDataForFirstTimePlay.json";
+    static constexpr const char* DEFAULT_INIT_DATA = "data/GameDataForFirstTimePlay";
     static inline Ref<DataLoader> Instance;
 
-    std::string initGameData = DEFAULT_INIT_DATA;  // asset path of the first-run record; empty = none
-    std::string playerData;                        // only logged
+    // The first-run record; empty or unreadable = no seed.
+    AssetRef<DataAsset<GameDataForFirstTimePlay>> initGameData{DEFAULT_INIT_DATA};
+    std::string playerData;  // only logged
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
@@ -48,10 +47,6 @@ public:
     void StartLoadData();
     static void DeletePlayerPref();
     static void SkipTuto();
-
-    // The record read for the seed (tests may set it directly instead of a path).
-    std::optional<GameDataForFirstTimePlay> initData;
-    bool initDataLoaded = false;
 };
 
 }  // namespace sw

@@ -9,7 +9,8 @@
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "core/Movers.h"
-#include "core/Spawn.h"
+#include "core/RectArea.h"
+#include "platform/Template.h"
 
 namespace sw {
 
@@ -18,7 +19,6 @@ SW_REGISTER_COMPONENT(GameController);
 namespace {
 constexpr Color Rgb(int r, int g, int b) { return Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f); }
 
-IRectArea* AsArea(const Ref<Component>& c) { return dynamic_cast<IRectArea*>(c.Get()); }
 
 IPlayerShip* CurrentShip() {
     auto* loader = GameLinks::shipLoader.Get();
@@ -149,12 +149,14 @@ Vector4 GameController::CalculateBound(Vector3 position, Vector2 size) {
 }
 
 void GameController::SetupBoundary() {
-    if (auto* area = AsArea(boundary)) {
-        Vector4 b = CalculateBound(area->AreaWorldPosition(), area->AreaSize());
+    Vector3 centre;
+    Vector2 size;
+    if (RectArea::Get(boundary.Get(), centre, size)) {
+        Vector4 b = CalculateBound(centre, size);
         _minX = b.x; _minY = b.y; _maxX = b.z; _maxY = b.w;
     }
-    if (auto* area = AsArea(bulletBound)) {
-        Vector4 b = CalculateBound(area->AreaWorldPosition(), area->AreaSize());
+    if (RectArea::Get(bulletBound.Get(), centre, size)) {
+        Vector4 b = CalculateBound(centre, size);
         _bulletMinX = b.x; _bulletMinY = b.y; _bulletMaxX = b.z; _bulletMaxY = b.w;
     }
 }
@@ -283,9 +285,8 @@ void GameController::Unload() {
 // --- planets -------------------------------------------------------------------
 
 void GameController::MakePlanetPool() {
-    for (auto& prototype : planets) {
-        if (!prototype) continue;
-        GameObject* copy = SpawnCopy(prototype.Get());
+    for (auto& planet : planets) {
+        GameObject* copy = planet.Get() ? Instantiate(planet) : nullptr;
         if (!copy) continue;
         copy->SetActive(false);
         if (auto* mover = copy->GetComponent<DirectMoving>()) mover->speed = planetsSpeed;

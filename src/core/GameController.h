@@ -11,9 +11,12 @@
 #include "core/GameLinks.h"
 #include "core/GameState.h"
 #include "platform/Audio.h"
+#include "platform/Resources.h"
 #include "platform/Engine.h"
 
 namespace sw {
+
+class Template;
 
 class GameController : public Behaviour {
     SW_COMPONENT(GameController)
@@ -27,12 +30,12 @@ public:
 
     // --- scene-set ---
     std::string NoInternetText = "No internet connection";
-    Ref<Component> boundary;     // an IRectArea: the play area (enemies, ship)
-    Ref<Component> bulletBound;  // an IRectArea: where bullets live
+    Ref<Component> boundary;     // the play area (enemies, ship): a RectTransform or an IRectArea
+    Ref<Component> bulletBound;  // where bullets live: likewise
     Ref<GameObject> pausePanel;
     Ref<Component> pause;        // an ISettingsPanel shown in the pause panel
     Ref<GameObject> exitConfirmPanel;
-    std::vector<Ref<GameObject>> planets;  // background planet prototypes
+    std::vector<AssetRef<Template>> planets;  // background planet templates
     float timeBetweenPlanets = 5.0f;       // s
     float planetsSpeed = 1.0f;             // world units per second, downward
     AudioClipRef startGameSound;           // played when play starts

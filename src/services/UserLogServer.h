@@ -3,6 +3,7 @@
 // analytics SDK and holds calls back until the SDK is ready; MockLogServer writes readable
 // console lines; MultiLogServer fans every call out; UserLogServer builds the active server once,
 // on first use, from its server-type flags.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -85,7 +86,7 @@ private:
     void Send(std::function<void(IAnalytics&)> call);
     void Flush();
 
-    bool IsCompleted_ = false;
+    std::atomic<bool> IsCompleted_{false};
     bool flushed_ = false;
     std::deque<std::function<void(IAnalytics&)>> queueEvent;
     std::shared_ptr<OneShotSignal<bool>> subject;

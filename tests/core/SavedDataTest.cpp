@@ -4,6 +4,7 @@
 #include "core/JsonHelper.h"
 #include "core/SavedKeys.h"
 #include "core/TimeController.h"
+#include "platform/Storage.h"
 
 namespace sw {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(SavedDataTest, MissingOrDamagedFirstRunRecordSkipsTheSeed) {
         auto* go = GameObject::Create("DataLoader", nullptr);
         go->SetActive(false);
         auto* loader = go->AddComponent<DataLoader>();
-        loader->initGameData = path;
+        loader->initGameData = AssetRef<DataAsset<GameDataForFirstTimePlay>>(path);
         go->SetActive(true);
         Frames(1);
         EXPECT_FALSE(PlayerPrefs::HasKey("loaded"));
@@ -95,10 +96,11 @@ TEST_F(SavedDataTest, MissingOrDamagedFirstRunRecordSkipsTheSeed) {
 }
 
 TEST_F(SavedDataTest, FirstRunRecordReportsABadFieldByName) {
-    std::string error;
     GameDataForFirstTimePlay d;
+    std::string error;
     EXPECT_FALSE(JsonUtility::FromJson(R"({"Coins": "lots"})", d, &error));
     EXPECT_NE(error.find("Coins"), std::string::npos);
+    EXPECT_EQ(d.Coins, 20000);  // a bad record leaves the defaults
 }
 
 struct Item {

@@ -1,0 +1,120 @@
+#include "ServicesSupport.h"
+#include "core/ApplicationStart.h"
+#include "core/AppConfig.h"
+#include "platform/SceneManager.h"
+#include "services/AdmobAppOpenService.h"
+#include "services/FirebaseService.h"
+#include "services/MaxAdsClient.h"
+
+namespace sw {
+namespace {
+
+class StartupTest : public test::ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        ApplicationStart::ResetForTests();
+    }
+    void TearDown() override {
+        ApplicationStart::ResetForTests();
+        ServicesTest::TearDown();
+    }
+    template <class T> size_t Count() { return World::Get().FindObjectsOfType<T>().size(); }
+};
+
+TEST_F(StartupTest, CreatesThePersistentServicesOnce) {
+    ApplicationStart::OnStartBeforeSceneLoad();
+    ApplicationStart::OnStartBeforeSceneLoad();
+    EXPECT_EQ(Count<FirebaseService>(), 1u);
+    EXPECT_EQ(Count<AdmobAppOpenService>(), 1u);
+    EXPECT_EQ(Count<AttributionService>(), 1u);
+    auto* firebase = World::Get().FindObjectOfType<FirebaseService>();
+    EXPECT_EQ(firebase->gameObject()->GetScene(), World::Get().PersistentScene());
+    EXPECT_EQ(firebase->gameObject()->Name(), "sw::FirebaseService");
+    auto* attribution = World::Get().FindObjectOfType<AttributionService>();
+    EXPECT_EQ(attribution->appId, test::TestConfig().AppFlyerAppId);
+    EXPECT_TRUE(attribution->getConversionData);
+    Settle(3);
+    EXPECT_TRUE(this->attribution->IsStarted());
+}
+
+TEST_F(StartupTest, EverySceneLoadIsLoggedAndMakesTheAdClientOnce) {
+    UserLogServer::serverType = UserLogServer::Debug;
+    ApplicationStart::OnStartBeforeSceneLoad();
+    LogCapture log;
+    for (int i = 0; i < 2; ++i) SceneManager::sceneLoaded.Raise(World::Get().CreateScene("GamePlayScene"));
+    EXPECT_EQ(log.Count("Mock log: Scene GamePlayScene"), 2u);
+    EXPECT_EQ(Count<MaxAdsClient>(), 1u);
+    // A client placed in a scene that is loaded again destroys its own copy.
+    GameObject::Create("placed")->AddComponent<MaxAdsClient>();
+    Frames(1);
+    EXPECT_EQ(Count<MaxAdsClient>(), 1u);
+    EXPECT_EQ(Count<AdmobAppOpenService>(), 1u);
+    EXPECT_EQ(Count<FirebaseService>(), 1u);
+}
+
+TEST_F(StartupTest, LowMemoryOnlyFreesUnusedAssets) {
+    ApplicationStart::OnStartBeforeSceneLoad();
+    Device::NotifyLowMemory();
+    Frames(1);
+    EXPECT_EQ(Count<FirebaseService>(), 1u);
+}
+
+TEST(AppConfigTest, ShippedSettingsHaveTheStatedShapes) {
+    ASSERT_TRUE(AppConfig::Load(AppConfig::DEFAULT_FILE));
+    const AppConfig& c = AppConfig::Get();
+    EXPECT_EQ(c.MaxSdkKey.size(), 86u);
+    EXPECT_TRUE(AppConfig::IsHex16(c.InterstitialAdUnitId));
+    EXPECT_TRUE(AppConfig::IsHex16(c.RewardedAdUnitId));
+    EXPECT_TRUE(AppConfig::IsHex16(c.BannerAdUnitId));
+    EXPECT_TRUE(c.RewardedInterstitialAdUnitId.empty());
+    EXPECT_TRUE(c.MRecAdUnitId.empty());
+    EXPECT_EQ(c.AppFlyerDevKey.size(), 22u);
+    EXPECT_EQ(c.AppFlyerAppId.size(), 19u);
+    for (auto& id : c.AdmobOpenAppIds) EXPECT_TRUE(AppConfig::IsAppOpenUnitId(id));
+}
+
+TEST(AppConfigTest, ValuesOfTheWrongShapeAreRefusedWithoutBeingLogged) {
+    LogCapture log;
+    bool ok = true;
+    AppConfig c = AppConfig::Parse(
+        R"({"MaxSdkKey": "short-secret-value", "RewardedAdUnitId": "zzzzzzzzzzzzzzzz",
+            "AdmobOpenAppIds": ["ca-app-pub-1/2", "x", "y"]})",
+        "app-config.json", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(c.MaxSdkKey.empty());
+    EXPECT_TRUE(c.RewardedAdUnitId.empty());
+    EXPECT_TRUE(log.Contains("MaxSdkKey", LogLevel::Error));
+    EXPECT_FALSE(log.Contains("short-secret-value"));
+    EXPECT_FALSE(log.Contains("zzzzzzzzzzzzzzzz"));
+    struct Case { const char* id; bool valid; };
+    for (Case k : {Case{"ca-app-pub-1234567890123456/1234567890", true}, {"ca-app-pub-123456789012345/1234567890", false},
+                   {"ca-app-pub-1234567890123456-1234567890", false}, {"xx-app-pub-1234567890123456/1234567890", false}})
+        EXPECT_EQ(AppConfig::IsAppOpenUnitId(k.id), k.valid) << k.id;
+}
+
+TEST_F(StartupTest, AppOpenAdShowsOnReturnUnlessOurOwnAdWasShowing) {
+    auto* service = AdmobAppOpenService::Instance();
+    Settle(3);
+    ASSERT_TRUE(service->IsAdAvailable());
+    service->CanShow = false;  // the ad client is showing a rewarded video
+    Vendors::AppOpen().OnAppForegroundChanged.Raise(true);
+    EXPECT_EQ(appOpen->ShowCount(), 0);
+    EXPECT_TRUE(service->CanShow);
+    Vendors::AppOpen().OnAppForegroundChanged.Raise(true);
+    EXPECT_EQ(appOpen->ShowCount(), 1);
+}
+
+TEST_F(StartupTest, AppOpenLoadsTryTheNextUnitIdThenRetryLater) {
+    appOpen->script.failLoadsBeforeFill = 1;  // each id fails its first load
+    auto* service = AdmobAppOpenService::Instance();
+    Settle(5);
+    EXPECT_EQ(service->LoadedIndex(), -1);
+    EXPECT_EQ(appOpen->LoadCount(), 3);  // all three ids tried in order
+    Settle(150);                          // the retry after 2 s starts from the first id again
+    EXPECT_EQ(service->LoadedIndex(), 0);
+    EXPECT_EQ(appOpen->LoadCount(), 4);
+}
+
+}  // namespace
+}  // namespace sw
