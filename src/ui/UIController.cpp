@@ -112,7 +112,9 @@ void UIController::Start() {
     SetVisible(pausePanel.Get(), false);
     SetVisible(exitConfirmPanel.Get(), false);
     UpdateCoinGems();
-    SetVisible(levelHud.Get(), false);
+    // The HUD stays active and only turns transparent, so its widgets are subscribed before the
+    // first level starts.
+    SetGroupAlpha(levelHud.Get(), 0);
 }
 
 void UIController::LinkGameController() {
@@ -137,7 +139,7 @@ void UIController::StartGame() {
         hideHome_ = StartRoutine(HideHomeLater());
     }
     SetVisible(levelHud.Get(), true);
-    if (levelHud) FadeGroup(levelHud.Get(), 1, 0);
+    FadeGroup(levelHud.Get(), 1, flyTime * 0.5f);
     auto* ev = Hub();
     if (ev) ev->StartGame();
     if (auto* loader = LevelLoader::Instance.Get()) loader->LoadLevel();
@@ -161,7 +163,7 @@ void UIController::StartGameEffect() {
     }
     for (auto& p : flyPanels)
         if (p) p->FlyIn();
-    SetVisible(levelHud.Get(), false);
+    SetGroupAlpha(levelHud.Get(), 0);
     ActiveTouchZone(true);
     UpdateCoinGems();
 }
