@@ -170,5 +170,7 @@ int main(int argc, char** argv) {
     Application app(o);
     if (!app.Init()) return 1;
     BuildScene();
-    return app.Run();
+    int code = app.Run();
+    World::Reset();  // scripts' OnDestroy run while the backend is still whole
+    return code;
 }

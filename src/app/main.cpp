@@ -1,7 +1,9 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
+#include "core/ApplicationStart.h"
 #include "platform/Application.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
@@ -14,7 +16,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
-    std::string scene = "Demo";
+    std::string scene = "GamePlayScene";
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -46,6 +48,8 @@ bool Boot(const Options& o) {
     // Layer names first: the physics layer matrix names layers.
     sw::ProjectSettings::EnsureLoaded();
     sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
+    sw::Device::StartReachabilityMonitor();
+    sw::ApplicationStart::OnStartBeforeSceneLoad();  // the persistent services, before any scene
     return sw::SceneManager::LoadScene(o.scene);
 }
 

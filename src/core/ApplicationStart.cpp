@@ -65,6 +65,7 @@ void ApplicationStart::OnLowMemory() {
 }
 
 void ApplicationStart::OnSceneLoaded(const std::string& sceneName) {
+    Log::Info("scene loaded: {}", sceneName);
     UserLogServer::LogServer().LogScene(sceneName);
     MaxAdsClient::Instance()->Init();
 }

@@ -1,5 +1,6 @@
 #include "core/CameraView.h"
 
+#include "platform/Camera.h"
 #include "platform/Screen.h"
 
 namespace sw {
@@ -8,15 +9,21 @@ float gSize = 5.5f;
 CameraView::Backend gBackend;
 }  // namespace
 
-float CameraView::OrthographicSize() { return gBackend.getSize ? gBackend.getSize() : gSize; }
+float CameraView::OrthographicSize() {
+    if (gBackend.getSize) return gBackend.getSize();
+    if (auto* cam = Camera::Main()) return cam->orthographicSize;
+    return gSize;
+}
 
 void CameraView::SetOrthographicSize(float size) {
     if (gBackend.setSize) gBackend.setSize(size);
+    else if (auto* cam = Camera::Main()) cam->orthographicSize = size;
     else gSize = size;
 }
 
 Vector3 CameraView::ScreenToWorldPoint(Vector3 screen) {
     if (gBackend.screenToWorld) return gBackend.screenToWorld(screen);
+    if (auto* cam = Camera::Main()) return cam->ScreenToWorldPoint(screen);
     float size = OrthographicSize();
     float w = float(Screen::width > 0 ? Screen::width : 1), h = float(Screen::height > 0 ? Screen::height : 1);
     float halfH = size, halfW = size * w / h;

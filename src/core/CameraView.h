@@ -1,7 +1,7 @@
 #pragma once
 // The main orthographic camera as the game core needs it: its size and the world point of a
-// screen pixel. Backed by the engine's main camera when one exists; otherwise a camera at the
-// origin with the size kept here (headless tools, tests).
+// screen pixel. The engine's main camera when one exists; otherwise a camera at the origin with
+// the size kept here (tests without a scene).
 #include <functional>
 
 #include "platform/Math.h"

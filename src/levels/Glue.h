@@ -1,7 +1,7 @@
 #pragma once
 // Where gameplay code meets the engine's content, physics, tween, particle and interface
-// services. Each helper is safe to call with a null target and does nothing (or moves at once)
-// when the service it uses is not part of this build.
+// services. Each helper is safe to call with a null target (or one of another kind) and then
+// does nothing.
 #include <functional>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/Resources.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/Synth.h"
@@ -48,9 +49,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {
         if (it != ClipCache().end()) return it->second;
     }
     std::string text, error;
-    std::string file = std::string(SW_ASSET_DIR) + "/" + assetPath;
+    std::string why, file = Resources::Resolve(assetPath, &why);
     std::shared_ptr<const AudioClip> clip;
-    if (!Storage::ReadFile(file, text)) error = assetPath + ": cannot read the file";
+    if (file.empty()) error = assetPath + ": " + (why.empty() ? std::string("not found") : why);
+    else if (!Storage::ReadFile(file, text)) error = assetPath + ": cannot read the file";
     else clip = FromRecipe(text, assetPath, &error);
     if (!clip) Log::Error("audio: {}", error);
     std::lock_guard l(ClipMutex());

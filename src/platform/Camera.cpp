@@ -10,9 +10,10 @@ SW_REGISTER_COMPONENT(Camera);
 
 namespace {
 // Enabled cameras in the order they were enabled; each removes itself in OnDisable, which also
-// runs before destruction, so no dangling entry survives a world reset.
+// runs before destruction, so no dangling entry survives a world reset. Never destroyed, since a
+// world left alive at exit is torn down during static destruction.
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cams;
+    static std::vector<Camera*>& cams = *new std::vector<Camera*>;
     return cams;
 }
 float ScreenW() { return float(std::max(Screen::width, 1)); }

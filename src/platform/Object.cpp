@@ -11,7 +11,9 @@ struct Slots {
     std::vector<uint8_t> alive{0};
     std::vector<uint32_t> freeList;
 };
-Slots& S() { static Slots s; return s; }
+// Never destroyed: objects still alive at exit (the world is a static too, and may be torn down
+// after this file's statics) must still find their slots.
+Slots& S() { static Slots& s = *new Slots; return s; }
 }  // namespace
 
 Object::Object() {

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Resources.h"
 
 namespace sw {
 
@@ -426,9 +428,11 @@ struct Physics2DWorld::Impl {
 Physics2DWorld::Physics2DWorld() : impl_(std::make_unique<Impl>()) {
     auto& m = Matrix();
     if (!m.triedDefault) {
+        // Boot reads the matrix after the layer names; this covers runs that skip boot (tools,
+        // tests). The settings loader defines the names the matrix refers to.
         m.triedDefault = true;
-        std::ifstream probe(Physics2D::DefaultSettingsPath());
-        if (probe) Physics2D::LoadLayerCollisionMatrix(Physics2D::DefaultSettingsPath());
+        ProjectSettings::EnsureLoaded();
+        Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
     }
     impl_->matrixVersion = m.version;
     system_ = World::Get().AddSystem(Phase::AfterFixedUpdate, [this] { Step(); });
@@ -790,7 +794,7 @@ void Physics2D::ResetLayerCollisionMatrix() {
     ++m.version;
 }
 
-std::string Physics2D::DefaultSettingsPath() { return std::string(SW_ASSET_DIR) + "/settings/project.json"; }
+std::string Physics2D::DefaultSettingsPath() { return Resources::AssetRoot() + "/" + ProjectSettings::PATH; }
 
 bool Physics2D::LoadLayerCollisionMatrix(const std::string& path) {
     Matrix().triedDefault = true;

@@ -171,7 +171,7 @@ public:
     // Layers by name (as defined when it is read) or number. Problems are logged with file and
     // field; bad entries are skipped. False when the file cannot be read or parsed.
     static bool LoadLayerCollisionMatrix(const std::string& path);
-    // Text form of the same, for tests and tools; `source` names it in messages.
+    // Text form of the same (boot passes the parsed project settings); `source` names it in messages.
     static bool LoadLayerCollisionMatrixText(const std::string& json, const std::string& source);
     static std::string DefaultSettingsPath();
 };

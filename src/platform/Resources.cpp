@@ -1,5 +1,6 @@
 #include "platform/Resources.h"
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +40,25 @@ struct AssetCache : WorldService {
 };
 AssetCache& Cache() { return World::Get().Service<AssetCache>(); }
 
+}  // namespace
+
+// Requests made with LoadAsync, served at the start of the next frame.
+struct AssetRequests : WorldService {
+    std::vector<std::shared_ptr<ResourceRequest>> pending;
+    AssetRequests() {
+        World::Get().AddSystem(Phase::Input, [this] {
+            auto batch = std::move(pending);
+            pending.clear();
+            for (auto& r : batch) {
+                r->asset_ = r->load_();
+                r->load_ = nullptr;
+                r->done_ = true;
+            }
+        }, INT_MIN);
+    }
+};
+
+namespace {
 const char* const EXTENSIONS[] = {".json", ".txt", ".csv"};
 }  // namespace
 
@@ -194,6 +214,13 @@ size_t Resources::UnloadUnusedAssets() {
     }
     c.failed.clear();  // a file fixed since may load now
     return dropped;
+}
+
+std::shared_ptr<ResourceRequest> Resources::Enqueue(std::function<std::shared_ptr<Asset>()> load) {
+    auto r = std::make_shared<ResourceRequest>();
+    r->load_ = std::move(load);
+    World::Get().Service<AssetRequests>().pending.push_back(r);
+    return r;
 }
 
 size_t Resources::CachedCount() { return Cache().assets.size(); }

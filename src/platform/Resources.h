@@ -8,6 +8,7 @@
 //
 // A path without an extension finds the file with ".json", ".txt" or ".csv" added. Paths are
 // confined to the asset root: absolute paths and ".." segments are refused.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,23 @@ public:
     T data;
 };
 
+// An asset load finishing on a later frame (Resources::LoadAsync).
+class ResourceRequest {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    // The loaded asset once done; null before, or when the load failed (logged).
+    const std::shared_ptr<Asset>& asset() const { return asset_; }
+    template <class T> std::shared_ptr<T> As() const { return std::dynamic_pointer_cast<T>(asset_); }
+
+private:
+    friend class Resources;
+    friend struct AssetRequests;
+    std::function<std::shared_ptr<Asset>()> load_;
+    std::shared_ptr<Asset> asset_;
+    bool done_ = false;
+};
+
 class Resources {
 public:
     // The asset root: SetAssetRoot, else the SW_ASSETS environment variable, else the build's
@@ -61,13 +79,21 @@ public:
     // Cached loads. Null (and one logged error per path until the next unload) on failure.
     static std::shared_ptr<TextAsset> LoadText(std::string_view assetPath);
     template <class T> static std::shared_ptr<T> Load(std::string_view assetPath);
+    // Loads at the start of the next frame (before any script runs), for code that waits:
+    //   auto req = Resources::LoadAsync<Template>(path);
+    //   co_await WaitUntil([req] { return req->isDone(); });
+    template <class T> static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view assetPath) {
+        std::string p(assetPath);
+        return Enqueue([p]() -> std::shared_ptr<Asset> { return Load<T>(p); });
+    }
 
     // Drops cached assets that nothing outside the cache holds (repeats until none is left, since
     // a template may hold others). Returns how many were dropped.
     static size_t UnloadUnusedAssets();
     static size_t CachedCount();
 
-    // Internals of Load<T>.
+    // Internals of Load<T> and LoadAsync<T>.
+    static std::shared_ptr<ResourceRequest> Enqueue(std::function<std::shared_ptr<Asset>()> load);
     static std::shared_ptr<Asset> Cached(const std::string& key);
     static void Store(const std::string& key, std::shared_ptr<Asset> asset, std::string_view path);
     static bool FailedBefore(const std::string& key);

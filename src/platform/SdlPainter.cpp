@@ -18,7 +18,14 @@ constexpr int MAX_SPRITE_PIXELS = 4096;
 
 Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
-SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+// Whole-pixel edges, rounded edge by edge: pieces that share an edge (sliced panels, tiles)
+// then meet exactly instead of leaving a one-pixel seam where the renderer truncates x and width
+// separately.
+SDL_FRect ToSdl(const Rect& r) {
+    float x0 = std::round(r.x), y0 = std::round(r.y);
+    float x1 = std::round(r.x + r.width), y1 = std::round(r.y + r.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 

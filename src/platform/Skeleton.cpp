@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/Resources.h"
 #include "platform/Log.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
@@ -295,7 +296,9 @@ std::shared_ptr<const SkeletonData> SkeletonData::Load(const std::string& assetP
     }
     std::string text, error;
     std::shared_ptr<const SkeletonData> d;
-    if (!Storage::ReadFile(std::string(SW_ASSET_DIR) + "/" + assetPath, text)) error = assetPath + ": cannot read the file";
+    std::string why, file = Resources::Resolve(assetPath, &why);
+    if (file.empty()) error = assetPath + ": " + (why.empty() ? std::string("not found") : why);
+    else if (!Storage::ReadFile(file, text)) error = assetPath + ": cannot read the file";
     else d = FromJson(text, assetPath, &error);
     if (!d) Log::Error("skeleton: {}", error);
     std::lock_guard lock(CacheMutex());

@@ -8,7 +8,9 @@
 //   GameObject* twin = Instantiate(b);                    // a live object works too
 //   Shooter* s = Instantiate(shooterComponent, parent);  // same component on the copy
 //
-// The file format is documented in assets/README.md.
+// The file format is documented in assets/README.md. Prototypes are constructed but never awoken:
+// a component must not act in its constructor (claim a static Instance, subscribe to events);
+// Awake and OnEnable are where a copy starts to live.
 #include <memory>
 #include <string>
 #include <string_view>

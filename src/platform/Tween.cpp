@@ -10,7 +10,11 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Renderers.h"
 #include "platform/Time.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 namespace sw {
 
@@ -324,6 +328,10 @@ struct Runner {
             loop = c.loops < 0 ? 0 : maxLoops - 1;
             inner = 0;
             completed = c.loops < 0 ? 0 : maxLoops;
+        } else if (maxLoops == 1) {  // the common case needs no division
+            loop = 0;
+            inner = std::clamp(np, 0.0f, d);
+            completed = np >= d ? 1 : 0;
         } else {
             double l = std::floor(double(np) / double(d));
             if (l >= double(maxLoops)) {
@@ -682,6 +690,53 @@ Tween Tween::Path(Transform* t, const TweenPath& p) {
     Tween tw = Make(std::move(v), p.duration, t);
     tw.SetEase(p.ease).SetDelay(p.delay).SetRelative(p.relative).SetLoops(p.loops, p.loopType);
     return tw;
+}
+
+// The component is the target, so the lambdas only run while it is alive.
+namespace {
+template <class T, class Obj, class G, class S>
+Tween Bound(Obj* o, G get, S set, T end, float duration) {
+    if (!o) return {};
+    Tween t = MakeFunc<T>([o, get] { return get(o); }, [o, set](T v) { set(o, v); }, end, duration);
+    return t.SetTarget(o);
+}
+template <class Obj>
+Tween BoundAlpha(Obj* o, float end, float duration) {
+    if (!o) return {};
+    Tween t = Tween::ToAlpha([o] { return o->color; }, [o](Color c) { o->color = c; }, end, duration);
+    return t.SetTarget(o);
+}
+}  // namespace
+
+Tween Tween::Fade(SpriteRenderer* r, float a, float d) { return BoundAlpha(r, a, d); }
+Tween Tween::Fade(Graphic* g, float a, float d) { return BoundAlpha(g, a, d); }
+Tween Tween::Fade(CanvasGroup* g, float a, float d) {
+    return Bound<float>(g, [](CanvasGroup* o) { return o->alpha; }, [](CanvasGroup* o, float v) { o->alpha = v; }, a, d);
+}
+Tween Tween::ToColor(SpriteRenderer* r, sw::Color e, float d) {
+    return Bound<sw::Color>(r, [](SpriteRenderer* o) { return o->color; }, [](SpriteRenderer* o, sw::Color c) { o->color = c; }, e, d);
+}
+Tween Tween::ToColor(Graphic* g, sw::Color e, float d) {
+    return Bound<sw::Color>(g, [](Graphic* o) { return o->color; }, [](Graphic* o, sw::Color c) { o->color = c; }, e, d);
+}
+Tween Tween::FillAmount(Image* i, float e, float d) {
+    return Bound<float>(i, [](Image* o) { return o->fillAmount; }, [](Image* o, float v) { o->SetFillAmount(v); }, e, d);
+}
+Tween Tween::AnchorPos(RectTransform* rt, Vector2 e, float d) {
+    return Bound<Vector2>(rt, [](RectTransform* o) { return o->AnchoredPosition(); },
+                          [](RectTransform* o, Vector2 v) { o->SetAnchoredPosition(v); }, e, d);
+}
+Tween Tween::AnchorPosX(RectTransform* rt, float e, float d) {
+    return Bound<float>(rt, [](RectTransform* o) { return o->AnchoredPosition().x; },
+                        [](RectTransform* o, float v) { o->SetAnchoredPosition({v, o->AnchoredPosition().y}); }, e, d);
+}
+Tween Tween::AnchorPosY(RectTransform* rt, float e, float d) {
+    return Bound<float>(rt, [](RectTransform* o) { return o->AnchoredPosition().y; },
+                        [](RectTransform* o, float v) { o->SetAnchoredPosition({o->AnchoredPosition().x, v}); }, e, d);
+}
+Tween Tween::SizeDelta(RectTransform* rt, Vector2 e, float d) {
+    return Bound<Vector2>(rt, [](RectTransform* o) { return o->SizeDelta(); },
+                          [](RectTransform* o, Vector2 v) { o->SetSizeDelta(v); }, e, d);
 }
 
 // --- handle -------------------------------------------------------------------------------

@@ -35,6 +35,11 @@
 namespace sw {
 
 class Transform;
+class SpriteRenderer;
+class Graphic;
+class Image;
+class CanvasGroup;
+class RectTransform;
 
 enum class Ease : uint8_t {
     Linear,
@@ -116,6 +121,18 @@ public:
                       PathType type = PathType::CatmullRom, bool local = false);
     // Everything from the record: duration, ease, delay, loops, relative, closed, local.
     static Tween Path(Transform* t, const TweenPath& path);
+
+    // --- colours, alpha and UI layout (bound to the component) ---
+    static Tween Fade(SpriteRenderer* r, float endAlpha, float duration);
+    static Tween Fade(Graphic* g, float endAlpha, float duration);   // images and labels
+    static Tween Fade(CanvasGroup* g, float endAlpha, float duration);
+    static Tween ToColor(SpriteRenderer* r, sw::Color end, float duration);
+    static Tween ToColor(Graphic* g, sw::Color end, float duration);
+    static Tween FillAmount(Image* image, float end, float duration);
+    static Tween AnchorPos(RectTransform* rt, Vector2 end, float duration);
+    static Tween AnchorPosX(RectTransform* rt, float end, float duration);
+    static Tween AnchorPosY(RectTransform* rt, float end, float duration);
+    static Tween SizeDelta(RectTransform* rt, Vector2 end, float duration);
 
     // --- settings (chainable; take effect at once, also on a running tween) ---
     Tween& SetEase(Ease ease);

@@ -14,6 +14,11 @@ std::unique_ptr<World>& CurrentWorld() {
     return w;
 }
 bool IsTransform(const Component* c) { return dynamic_cast<const Transform*>(c) != nullptr; }
+// Removes one element, searching from the back: teardown and pools remove the newest first.
+template <class T> void EraseOne(std::vector<T*>& v, T* item) {
+    for (size_t i = v.size(); i-- > 0;)
+        if (v[i] == item) { v.erase(v.begin() + long(i)); return; }
+}
 }  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
@@ -33,6 +38,14 @@ void World::Teardown() {
     if (tearingDown_) return;
     tearingDown_ = true;
     // Objects first (their OnDestroy may still talk to services), then services, newest first.
+    // Scene roots newest first keeps each removal O(1).
+    for (auto& scene : scenes_) {
+        while (!scene->roots_.empty()) {
+            GameObject* go = scene->roots_.back();
+            MarkDestroying(go);
+            DestroyTree(go);
+        }
+    }
     while (!objects_.empty()) {
         GameObject* root = objects_.back();
         while (root->transform_->Parent()) root = root->transform_->Parent()->gameObject();
@@ -224,10 +237,10 @@ void World::DestroyTree(GameObject* go) {
     // Detach from parent or scene first so the hierarchy stays consistent during hooks.
     Transform* t = go->transform_;
     if (t->parent_) {
-        std::erase(t->parent_->children_, t);
+        EraseOne(t->parent_->children_, t);
         t->parent_ = nullptr;
     } else if (go->scene_) {
-        std::erase(go->scene_->roots_, go);
+        EraseOne(go->scene_->roots_, go);
     }
     // Children first (deepest destroyed before their parents, as the tree unwinds).
     while (!t->children_.empty()) {
@@ -301,7 +314,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 
 void World::MoveToScene(GameObject* root, Scene* scene) {
     if (root->transform_->Parent()) return;
-    if (root->scene_) std::erase(root->scene_->roots_, root);
+    if (root->scene_) EraseOne(root->scene_->roots_, root);
     root->scene_ = scene;
     scene->roots_.push_back(root);
     auto setScene = [scene](auto& self, Transform* t) -> void {
@@ -312,7 +325,7 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
 }
 
 void World::RootChanged(GameObject* go, Transform* oldParent, Transform* newParent) {
-    if (!oldParent && go->scene_) std::erase(go->scene_->roots_, go);
+    if (!oldParent && go->scene_) EraseOne(go->scene_->roots_, go);
     Scene* target = newParent ? newParent->gameObject()->scene_ : (go->scene_ ? go->scene_ : active_);
     if (!newParent) target->roots_.push_back(go);
     auto setScene = [target](auto& self, Transform* t) -> void {
@@ -403,6 +416,9 @@ void World::Step(float realDelta) {
     Time::unscaledTime += dt;
     Time::realtimeSinceStartup += realDelta;
     Time::deltaTime = dt * Time::timeScale;
+    // The frame's time holds from its start (Start and input see it too), except inside fixed steps.
+    const float frameTime = Time::time + Time::deltaTime;
+    Time::time = frameTime;
 
     RunSystems(Phase::Input);
     RunPendingStarts();
@@ -410,7 +426,6 @@ void World::Step(float realDelta) {
     // Fixed steps from the scaled-time accumulator.
     fixedAccumulator_ += Time::deltaTime;
     int steps = 0;
-    const float frameTime = Time::time;
     while (fixedAccumulator_ >= Time::fixedDeltaTime && Time::fixedDeltaTime > 0) {
         if (steps >= maxFixedStepsPerFrame) { fixedAccumulator_ = 0; break; }  // drop what we cannot catch up
         Time::inFixedTimeStep = true;
@@ -427,7 +442,7 @@ void World::Step(float realDelta) {
         ++steps;
         RunPendingStarts();
     }
-    Time::time = frameTime + Time::deltaTime;
+    Time::time = frameTime;
 
     RunPendingStarts();
     RunHook(&Component::Update);

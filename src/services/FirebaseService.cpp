@@ -27,7 +27,9 @@ Routine FirebaseService::Initialise(FirebaseService* self) {
         check->available = status == DependencyStatus::Available;
         check->done = true;
     });
-    co_await WaitUntil([check] { return check->done.load(); });
+    // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
+    auto answered = WaitUntil([check] { return check->done.load(); });
+    co_await answered;
     bool result = check->available.load();
     self->ready_ = result;
     self->finished_ = true;

@@ -194,9 +194,11 @@ Routine MaxRewarded::Deliver(MaxRewarded* self, ShowResult forced, bool useColle
     co_await NextFrame();
     if (useCollected && self->showResult != ShowResult::Finished) {
         float until = Time::realtimeSinceStartup + MaxAdsClient::REWARD_GRACE;
-        co_await WaitUntil([self, until] {
+        // A named awaiter: g++ 12 destroys a co_await operand's temporaries twice.
+        auto rewardOrTimeout = WaitUntil([self, until] {
             return self->showResult == ShowResult::Finished || Time::realtimeSinceStartup >= until;
         });
+        co_await rewardOrTimeout;
     }
     self->client->SetCappingTime();
     self->Answer(useCollected || self->showResult == ShowResult::Finished ? self->showResult : forced);

@@ -28,7 +28,11 @@ public:
 
 class TriggerTest : public ::testing::Test {
 protected:
-    void SetUp() override { World::Reset(); Physics2D::ResetLayerCollisionMatrix(); }
+    void SetUp() override {
+        World::Reset();
+        World::Get().Service<Physics2DWorld>();  // the project settings load now, not mid-test
+        Physics2D::ResetLayerCollisionMatrix();
+    }
     void TearDown() override { World::Reset(); Physics2D::ResetLayerCollisionMatrix(); }
     // Whole frames; 1/50 s is exactly one fixed step each.
     void Steps(int n) { for (int i = 0; i < n; ++i) World::Get().Step(0.02f); }
@@ -238,6 +242,46 @@ TEST_F(TriggerTest, ProjectSettingsFileIsReadable) {
     EXPECT_TRUE(Physics2D::LoadLayerCollisionMatrix(Physics2D::DefaultSettingsPath()));
     EXPECT_FALSE(logs.Contains("", LogLevel::Error));
     EXPECT_FALSE(Physics2D::LoadLayerCollisionMatrix("/nonexistent/project.json"));
+}
+
+// Enter/exit bookkeeping must agree with a brute-force exact test after every step, whatever moves.
+TEST_F(TriggerTest, OverlapsMatchBruteForceUnderRandomMotion) {
+    Random::InitState(11);
+    std::vector<Collider2D*> cols;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 90; ++i) {
+        auto* go = GameObject::Create("o" + std::to_string(i));
+        go->transform()->SetPosition(Vector3(Random::Range(0.0f, 8.0f), Random::Range(0.0f, 8.0f), 0));
+        go->transform()->SetEulerAngles({0, 0, Random::Range(0.0f, 360.0f)});
+        if (i % 3 == 0) cols.push_back(go->AddComponent<BoxCollider2D>());
+        else if (i % 3 == 1) cols.push_back(go->AddComponent<CircleCollider2D>());
+        else {
+            auto* p = go->AddComponent<PolygonCollider2D>();
+            p->SetPoints({{0, 0.4f}, {-0.3f, -0.3f}, {0.35f, -0.2f}});
+            cols.push_back(p);
+        }
+        probes.push_back(go->AddComponent<Probe>());
+    }
+    for (int step = 0; step < 20; ++step) {
+        for (size_t i = 0; i < cols.size(); ++i) {
+            if (Random::Range(0, 3) == 0) continue;  // some stay still
+            Transform* t = cols[i]->transform();
+            t->Translate({Random::Range(-0.6f, 0.6f), Random::Range(-0.6f, 0.6f), 0}, true);
+            if (i % 7 == 0) t->SetLocalScale(Vector3(Random::Range(0.5f, 2.0f)));
+        }
+        Steps(1);
+        int pairs = 0;
+        for (size_t i = 0; i < cols.size(); ++i) {
+            int touching = 0;
+            for (size_t j = 0; j < cols.size(); ++j)
+                if (i != j && cols[i]->IsTouching(cols[j])) ++touching;
+            pairs += touching;
+            int enters = 0, exits = 0;
+            for (auto& e : probes[i]->log) (e.rfind("enter:", 0) == 0 ? enters : exits)++;
+            ASSERT_EQ(enters - exits, touching) << "collider " << i << " at step " << step;
+        }
+        ASSERT_EQ(World::Get().Service<Physics2DWorld>().OverlapCount(), pairs / 2);
+    }
 }
 
 // --- exact shapes ------------------------------------------------------------------

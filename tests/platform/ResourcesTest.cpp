@@ -84,6 +84,21 @@ TEST_F(ResourcesTest, TemplatesLoadLazilyAndUnloadWhenUnused) {
     EXPECT_TRUE(b);  // copies are independent of the template
 }
 
+TEST_F(ResourcesTest, AsyncLoadIsReadyOnTheNextFrame) {
+    Write("templates/Level1.json", R"({"name": "Level1"})");
+    auto req = Resources::LoadAsync<Template>("templates/Level1");
+    auto missing = Resources::LoadAsync<Template>("templates/Level9");
+    EXPECT_FALSE(req->isDone());
+    LogCapture log;
+    Frames(1);
+    EXPECT_TRUE(req->isDone());
+    ASSERT_TRUE(req->As<Template>());
+    EXPECT_EQ(req->As<Template>()->Name(), "Level1");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->asset());
+    EXPECT_TRUE(log.Contains("templates/Level9", LogLevel::Error));
+}
+
 TEST_F(ResourcesTest, BrokenTemplateFailsOnceWithFileNamed) {
     Write("templates/Broken.json", R"({"name": "B", "components": [{"type": "Spawner", "anchor": "@Nope"}]})");
     LogCapture log;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Screen.h"
@@ -450,6 +452,37 @@ TEST_F(VendorTest, VendorsServeDesktopImplementationsUntilFakesAreInstalled) {
     EXPECT_NE(dynamic_cast<DesktopStorePurchases*>(&Vendors::Store()), nullptr);
     EXPECT_EQ(static_cast<void*>(dynamic_cast<DesktopAnalytics*>(&Vendors::Analytics())),
               static_cast<void*>(dynamic_cast<DesktopAnalytics*>(&Vendors::Messaging())));
+}
+
+}  // namespace
+
+namespace {
+
+// The overlay takes taps from the engine's input each frame, and a full-screen ad takes the
+// player out of the game and back (the app-open logic hears both).
+TEST_F(VendorTest, DesktopOverlayTakesTapsFromInputAndReportsPauseAndResume) {
+    DesktopAdSettings s = FastSettings();
+    s.interstitialSeconds = 0.5f;
+    DesktopAdMediation ads(s);
+    std::vector<bool> pauses;
+    Device::OnApplicationPause().Add([&](bool p) { pauses.push_back(p); });
+    ads.Initialize("k");
+    ads.WaitIdle();
+    ads.LoadInterstitial("i");
+    ads.WaitIdle();
+    ads.ShowInterstitial("i", "SelectPowerUp");
+    EXPECT_TRUE(DesktopOverlay::IsModalOpen());
+    for (int i = 0; i < 40; ++i) World::Get().Step(1.0f / 60);
+    auto c = OverlayLayout::For(float(Screen::width), float(Screen::height)).closeButton.center();
+    Vector2 bottomLeft{c.x, float(Screen::height) - c.y};
+    Input::SetPointer(true, bottomLeft);
+    World::Get().Step(1.0f / 60);
+    Input::SetPointer(false, bottomLeft);
+    World::Get().Step(1.0f / 60);
+    EXPECT_FALSE(ads.IsShowingFullScreen());
+    EXPECT_FALSE(DesktopOverlay::IsModalOpen());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    Device::Reset();
 }
 
 }  // namespace

@@ -108,3 +108,17 @@ TEST(ScreenLayoutTest, WindowPixelsToScreenPositions) {
 }
 
 }  // namespace
+
+namespace {
+// A program that leaves objects alive at exit tears the world down during static destruction,
+// possibly after the object slot table: that must not touch freed memory.
+TEST(ExitTest, ObjectsAliveAtExitAreTornDownSafely) {
+    EXPECT_EXIT(
+        {
+            sw::World::Reset();
+            for (int i = 0; i < 10; ++i) sw::GameObject::Create("left over")->AddComponent<sw::Camera>();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+}  // namespace

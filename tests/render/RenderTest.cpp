@@ -238,6 +238,23 @@ TEST_F(RenderTest, ResizeRasterizesAtTheNewPixelsPerUnit) {
     EXPECT_NEAR(sr->Bounds().width, 1.0f, 1e-4f);
 }
 
+// Sliced panels are drawn as pieces sharing fractional edges; no column may be left out between.
+TEST_F(RenderTest, AdjacentPiecesAtFractionalEdgesLeaveNoSeam) {
+    app->Frame();
+    Painter* p = app->GetPainter();
+    std::vector<uint32_t> white(16, 0xffffffffu);
+    TextureHandle t = p->CreateTexture(4, 4, white.data(), 16);
+    ASSERT_TRUE(t);
+    float x = 10.3f;
+    for (float w : {7.4f, 9.45f, 3.3f, 12.6f}) {
+        p->DrawTexture(t, {}, {x, 10, w, 10}, Color::White());
+        x += w;
+    }
+    for (int px = 11; px < int(x) - 1; ++px) ExpectColor(app->ReadPixel(px, 15), Color::White());
+    p->DestroyTexture(t);
+    EXPECT_FALSE(p->IsLive(t));
+}
+
 TEST_F(RenderTest, RasterSizeStepsUpAndKeepsAspect) {
     EXPECT_EQ(SpriteRenderer::RasterSize({1, 1}, 3), Vector2(8, 8));
     Vector2 a = SpriteRenderer::RasterSize({1, 1}, 87.3f);

@@ -5,6 +5,12 @@
 #include "services/AdmobAppOpenService.h"
 #include "services/FirebaseService.h"
 #include "services/MaxAdsClient.h"
+#include "audio/SoundController.h"
+#include "core/DataLoader.h"
+#include "core/GameController.h"
+#include "core/GameEvents.h"
+#include "core/TimeController.h"
+#include "core/Utilities.h"
 
 namespace sw {
 namespace {
@@ -114,6 +120,61 @@ TEST_F(StartupTest, AppOpenLoadsTryTheNextUnitIdThenRetryLater) {
     Settle(150);                          // the retry after 2 s starts from the first id again
     EXPECT_EQ(service->LoadedIndex(), 0);
     EXPECT_EQ(appOpen->LoadCount(), 4);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+class PlaySceneTest : public test::ServicesTest {
+protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        ApplicationStart::ResetForTests();
+        Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        ApplicationStart::OnStartBeforeSceneLoad();
+    }
+    void TearDown() override {
+        ApplicationStart::ResetForTests();
+        ServicesTest::TearDown();
+    }
+};
+
+TEST_F(PlaySceneTest, TheGameStartsIntoThePlaySceneAndSeedsTheStore) {
+    LogCapture log;
+    ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+    Settle(5);
+    EXPECT_TRUE(log.Contains("scene loaded: GamePlayScene"));
+    EXPECT_TRUE(GameEvents::Instance);
+    EXPECT_TRUE(GameController::Instance);
+    EXPECT_TRUE(DataLoader::Instance);
+    EXPECT_TRUE(TimeController::Instance);
+    EXPECT_TRUE(ToastMessage::Instance);
+    EXPECT_TRUE(MusicsManager::Instance);
+    EXPECT_TRUE(SoundController::Instance);
+    EXPECT_EQ(PlayerPrefs::GetInt("loaded"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 20000);
+    EXPECT_EQ(GameController::Instance->planetObjects.size(), 3u);
+    // The play area comes from the scene's rectangle: 9 x 17 around (0, 1.5), reaching above the
+    // screen where wave enemies wait before they fly in.
+    EXPECT_FALSE(GameController::Instance->CheckOutsideBoundary(4.4f, 9.9f));
+    EXPECT_TRUE(GameController::Instance->CheckOutsideBoundary(4.5f, 0));
+    EXPECT_TRUE(GameController::Instance->CheckOutsideBoundary(0, -7.0f));
+    EXPECT_EQ(World::Get().FindObjectsOfType<MaxAdsClient>().size(), 1u);
+}
+
+TEST_F(PlaySceneTest, LoadingThePlaySceneAgainMakesNoSecondService) {
+    ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+    Settle(3);
+    ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+    Settle(3);
+    EXPECT_EQ(World::Get().FindObjectsOfType<MaxAdsClient>().size(), 1u);
+    EXPECT_EQ(World::Get().FindObjectsOfType<FirebaseService>().size(), 1u);
+    EXPECT_EQ(World::Get().FindObjectsOfType<AdmobAppOpenService>().size(), 1u);
+    EXPECT_EQ(World::Get().FindObjectsOfType<GameController>().size(), 1u);
+    EXPECT_EQ(World::Get().FindObjectsOfType<GameEvents>().size(), 1u);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
+#include "platform/Renderers.h"
 #include "platform/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 using namespace sw;
 
@@ -128,6 +132,34 @@ TEST_F(TweenTest, ValueTweensThroughGetterAndSetter) {
     EXPECT_EQ(col, Color(1, 1, 1, 0));
     EXPECT_EQ(sprite, Color(1, 0.5f, 0.25f, 0));
     EXPECT_EQ(Tween::PlayingCount(), 0);
+}
+
+TEST_F(TweenTest, SpritesImagesGroupsAndRectsThroughTheirHelpers) {
+    auto* go = GameObject::Create("ui");
+    auto* rt = go->UseTransform<RectTransform>();
+    auto* image = go->AddComponent<Image>();
+    auto* group = go->AddComponent<CanvasGroup>();
+    auto* sprite = GameObject::Create("sprite")->AddComponent<SpriteRenderer>();
+    image->SetFillAmount(0);
+    Tween::Fade(sprite, 0, 0.5f);
+    Tween::ToColor(image, Color(1, 0, 0, 0.5f), 0.5f);
+    Tween::Fade(group, 0.25f, 0.5f);
+    Tween::FillAmount(image, 1, 0.5f);
+    Tween::AnchorPos(rt, {100, -50}, 0.5f);
+    Tween::SizeDelta(rt, {300, 40}, 0.5f);
+    Seconds(0.5f);
+    EXPECT_EQ(sprite->color, Color(1, 1, 1, 0));
+    EXPECT_EQ(image->color, Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    EXPECT_FLOAT_EQ(image->fillAmount, 1);
+    EXPECT_EQ(rt->AnchoredPosition(), Vector2(100, -50));
+    EXPECT_EQ(rt->SizeDelta(), Vector2(300, 40));
+    Tween::AnchorPosY(rt, 0, 0.5f);
+    Tween fade = Tween::Fade(image, 1, 0.5f);
+    Destroy(image);  // the component alone: its tweens end, the others go on
+    Seconds(0.5f);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_EQ(rt->AnchoredPosition(), Vector2(100, 0));
 }
 
 TEST_F(TweenTest, FastRotationTakesTheShortWay) {

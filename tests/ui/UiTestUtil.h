@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/ui/Ui.h"
 

@@ -450,3 +450,26 @@ TEST_F(UiWidgets, LabelDrawsGlyphsIconsStrikesAndShadow) {
     EXPECT_EQ(painter.calls.back().color, Color::White());
     EXPECT_EQ(painter.calls.size(), 13u * 10);  // 9 shadow samples + the text, 13 inked glyphs
 }
+
+// The real input path: touches fed to Input reach buttons, and game code can ask Input whether
+// a touch is on the UI.
+TEST_F(UiWidgets, TouchesFromInputReachTheUi) {
+    Frames();
+    ButtonRig* b = MakeButton("Play", canvasGo->transform(), {0, 0}, {300, 120});
+    Input::SetPointer(true, centre);
+    Frames();
+    Input::SetPointer(false, centre);
+    Frames();
+    EXPECT_EQ(b->clicks, 1);
+    EXPECT_EQ(Input::UIElementsUnder(centre), 1);
+    EXPECT_EQ(Input::UIElementsUnder({5, 5}), 0);
+    // A touch the system cancels releases the button without a click.
+    Input::SetPointer(true, centre);
+    Frames();
+    Input::CancelPointer();
+    Frames();
+    Frames();
+    EXPECT_EQ(b->clicks, 1);
+    EXPECT_NE(b->button->CurrentState(), Selectable::State::Pressed);
+    Input::Reset();
+}

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Input.h"
+#include "platform/RenderSystem.h"
 #include "platform/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
@@ -173,6 +175,15 @@ void Walk(Transform* t, WalkState st, bool isRoot, Fn& fn) {
 // --- UiSystem ----------------------------------------------------------------------
 
 UiSystem::UiSystem() : pointers_(std::make_unique<PointerInput>()) {
+    // Game code asks Input whether a touch is on the UI; the answer comes from this world's UI.
+    static bool hookInstalled = false;
+    if (!hookInstalled) {
+        hookInstalled = true;
+        Input::SetUICastHook([](Vector2 p) {
+            auto* ui = World::Get().FindService<UiSystem>();
+            return ui ? int(ui->RaycastAll(p).size()) : 0;
+        });
+    }
     // Pointer events after the backends' input systems, so scripts see them in this frame.
     World::Get().AddSystem(Phase::Input, [this] {
         UpdateCanvases();
@@ -182,7 +193,7 @@ UiSystem::UiSystem() : pointers_(std::make_unique<PointerInput>()) {
     World::Get().AddSystem(Phase::Render, [this] {
         UpdateCanvases();
         if (Painter* p = Painter::Current()) Paint(*p);
-    }, 1000);
+    }, RenderOrder::UI);
 }
 
 UiSystem::~UiSystem() = default;

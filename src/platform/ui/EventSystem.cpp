@@ -85,7 +85,7 @@ void PointerInput::Move(State& st, Vector2 pos) {
         ui::ExecuteOn<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
-void PointerInput::Release(UiSystem& ui, State& st, Vector2 pos) {
+void PointerInput::Release(UiSystem& ui, State& st, Vector2 pos, bool allowClick) {
     auto& d = st.data;
     d.position = pos;
     auto hits = ui.RaycastAll(pos);
@@ -93,7 +93,7 @@ void PointerInput::Release(UiSystem& ui, State& st, Vector2 pos) {
     d.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     if (GameObject* p = d.pointerPress.Get()) {
         ui::ExecuteOn<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-        if (d.eligibleForClick && ui::HandlerOf<IPointerClickHandler>(top) == p)
+        if (allowClick && d.eligibleForClick && ui::HandlerOf<IPointerClickHandler>(top) == p)
             ui::ExecuteOn<IPointerClickHandler>(p, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     }
     if (d.dragging)
@@ -126,17 +126,17 @@ void PointerInput::Process(UiSystem& ui) {
             Move(st, sample.position);
         } else if (st.down) {
             Move(st, sample.position);
-            Release(ui, st, sample.position);
+            Release(ui, st, sample.position, !sample.canceled);
             st.down = false;
         } else {
             st.data.position = sample.position;
             Hover(st, Top(ui.RaycastAll(sample.position)));
         }
     }
-    // A pointer that vanished while down (cancelled touch) is released where it was last seen.
+    // A pointer that vanished while down is released where it was last seen, without a click.
     for (auto& st : states_)
         if (!st.seen && st.down) {
-            Release(ui, st, st.data.position);
+            Release(ui, st, st.data.position, false);
             st.down = false;
         }
     auto scrolls = std::move(scrolls_);

@@ -84,6 +84,7 @@ struct PointerSample {
     int id = 0;
     Vector2 position{0, 0};
     bool down = false;
+    bool canceled = false;  // the system took the touch away: released without a click
 };
 
 // Turns pointer samples into UI events. Reads the engine's touches each frame unless samples are
@@ -107,7 +108,7 @@ private:
     };
     void Press(UiSystem& ui, State& st, Vector2 pos);
     void Move(State& st, Vector2 pos);
-    void Release(UiSystem& ui, State& st, Vector2 pos);
+    void Release(UiSystem& ui, State& st, Vector2 pos, bool allowClick = true);
     void Hover(State& st, GameObject* over);
     State& StateFor(int id);
 

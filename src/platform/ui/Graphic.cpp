@@ -166,10 +166,12 @@ void PaintRoundedRect(Painter& painter, const Rect& dst, float radiusPx, float r
     TextureHandle tex = RoundedRectTexture(painter, radius, ring);
     if (!tex) return;
     const float n = float(2 * radius + 2), r = float(radius);
-    // Corners keep their pixel size unless the rect is too small for them.
-    float rd = std::min({r, dst.width * 0.5f, dst.height * 0.5f});
-    const float sx[4] = {0, r, n - r, n}, dx[4] = {dst.x, dst.x + rd, dst.xMax() - rd, dst.xMax()};
-    const float sy[4] = {0, r, n - r, n}, dy[4] = {dst.y, dst.y + rd, dst.yMax() - rd, dst.yMax()};
+    // Corners keep their pixel size unless the rect is too small for them. Slice edges sit on
+    // whole pixels: fractional seams (a pulsing badge) would show as gaps or double-blended lines.
+    const float x0 = std::round(dst.x), x3 = std::round(dst.xMax()), y0 = std::round(dst.y), y3 = std::round(dst.yMax());
+    float rd = std::round(std::min({r, (x3 - x0) * 0.5f, (y3 - y0) * 0.5f}));
+    const float sx[4] = {0, r, n - r, n}, dx[4] = {x0, x0 + rd, x3 - rd, x3};
+    const float sy[4] = {0, r, n - r, n}, dy[4] = {y0, y0 + rd, y3 - rd, y3};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};

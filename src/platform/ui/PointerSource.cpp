@@ -4,22 +4,20 @@
 
 namespace sw::ui {
 
-namespace {
-// Game code asks Input how many UI elements lie under a touch (the ship ignores touches on
-// buttons); the answer comes from the UI's ray cast.
-[[maybe_unused]] const bool castHookInstalled = [] {
-    Input::SetUICastHook([](Vector2 p) { return int(EventSystem::RaycastAll(p).size()); });
-    return true;
-}();
-}  // namespace
-
-// Touch 0 (the mouse on desktop) as the UI's pointer 0. A touch that ended this frame is reported
-// released at its last position, so the UI sees the up before the pointer goes away.
 std::vector<PointerSample> ReadPointerSamples() {
-    if (Input::TouchCount() == 0) return {};
-    Touch t = Input::GetTouch(0);
-    bool down = t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved || t.phase == TouchPhase::Stationary;
-    return {PointerSample{0, t.position, down}};
+    std::vector<PointerSample> out;
+    for (int i = 0; i < Input::TouchCount(); ++i) {
+        Touch t = Input::GetTouch(i);
+        PointerSample s;
+        s.id = t.fingerId;
+        s.position = t.position;
+        s.down = t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+        s.canceled = t.phase == TouchPhase::Canceled;
+        out.push_back(s);
+    }
+    // Without a touch the mouse still hovers (desktop highlight states).
+    if (out.empty()) out.push_back({0, Input::MousePosition(), false, false});
+    return out;
 }
 
 }  // namespace sw::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -22,7 +23,16 @@ std::vector<Entry>& Entries() { static std::vector<Entry> e; return e; }
 struct OverlayHook : WorldService {
     OverlayHook() {
         auto& w = World::Get();
-        w.AddSystem(Phase::Input, [] { DesktopOverlay::Frame(Time::unscaledDeltaTime, nullptr); }, -900);
+        // After the input frame hook (-1000): taps of this frame are known.
+        w.AddSystem(Phase::Input, [] {
+            Vector2 tap;
+            bool tapped = DesktopOverlay::IsModalOpen() && Input::GetMouseButtonDown(0);
+            if (tapped) {
+                Vector2 m = Input::MousePosition();   // bottom-left origin
+                tap = {m.x, float(Screen::height) - m.y};
+            }
+            DesktopOverlay::Frame(Time::unscaledDeltaTime, tapped ? &tap : nullptr);
+        }, -900);
         w.AddSystem(Phase::Render, [] {
             if (auto* p = Painter::Current()) DesktopOverlay::DrawAll(*p);
         }, 1'000'000);

@@ -206,6 +206,8 @@ void DesktopAdMediation::ShowAd(AdFormat format, const std::string& id, const st
         return;
     }
     DesktopOverlay::Register(this);
+    // A full-screen ad takes the player out of the game and back, as on a phone.
+    Device::NotifyApplicationPause(true);
     impl_->show.Begin(format, id, placement,
                       IsRewardedFormat(format) ? impl_->settings.rewardedSeconds : impl_->settings.interstitialSeconds);
     AdInfo paid = info;
@@ -246,6 +248,7 @@ void DesktopAdMediation::Close() {
     AdFormat f = s.format;
     std::string id = s.adUnitId;
     impl_->worker.Post([this, f, id, info] { Events(f).OnAdHidden.Raise(id, info); });
+    Device::NotifyApplicationPause(false);
 }
 
 void DesktopAdMediation::Tap(Vector2 p) {
