@@ -15,6 +15,7 @@
 
 namespace sw {
 
+SW_REGISTER_COMPONENT(LevelHudRoot);
 SW_REGISTER_COMPONENT(HealthBarController);
 SW_REGISTER_COMPONENT(HealthBarInnerController);
 SW_REGISTER_COMPONENT(PlayerHealthTextController);

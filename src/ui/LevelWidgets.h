@@ -13,6 +13,13 @@ namespace sw {
 class Player;
 class Slider;
 
+// Marks the root of the level's widgets, which the UI controller shows while a level runs.
+class LevelHudRoot : public Behaviour {
+    SW_COMPONENT(LevelHudRoot)
+public:
+    void Fields(FieldVisitor& v) override { Behaviour::Fields(v); }
+};
+
 // Shows or hides the ship's health bar; refills the ship on a reset after a revive.
 class HealthBarController : public Behaviour {
     SW_COMPONENT(HealthBarController)

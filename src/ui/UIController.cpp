@@ -5,6 +5,7 @@
 #include "core/SavedKeys.h"
 #include "levels/Levels.h"
 #include "platform/Device.h"
+#include "platform/Input.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Tween.h"
 #include "platform/ui/Ui.h"
@@ -100,6 +101,8 @@ void UIController::Awake() {
 void UIController::Start() {
     if (!touchZone)
         if (auto* zone = FindObjectOfType<StartMouseDown>(true)) touchZone = zone->gameObject();
+    if (!levelHud)
+        if (auto* hud = FindObjectOfType<LevelHudRoot>(true)) levelHud = hud->gameObject();
     LinkGameController();
     Ref<UIController> self = this;
     OnClick(settingsButton.Get(), [self] {
@@ -112,6 +115,7 @@ void UIController::Start() {
     SetVisible(pausePanel.Get(), false);
     SetVisible(exitConfirmPanel.Get(), false);
     UpdateCoinGems();
+    StartRoutine(RefreshAfterSeeding());
     // The HUD stays active and only turns transparent, so its widgets are subscribed before the
     // first level starts.
     SetGroupAlpha(levelHud.Get(), 0);
@@ -129,7 +133,21 @@ void UIController::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
 
+bool UIController::CanStartGame() const {
+    // The touch-to-play zone lies under the whole home screen: a level starts only from the home
+    // screen itself, not from a tap on one of its buttons or panels, nor from a tap on a
+    // level-end panel while the zone is back on.
+    if (!homeShown_) return false;
+    auto* gc = GameController::Instance.Get();
+    if (gc && gc->IsDisplayUIPanel) return false;
+    if (settingsPanel && settingsPanel->isOpen) return false;
+    if (exitConfirmPanel && exitConfirmPanel->ActiveInHierarchy()) return false;
+    if (Input::TouchCount() > 0 && EventSystem::IsPointerOverUI(Input::GetTouch(0).position)) return false;
+    return true;
+}
+
 void UIController::StartGame() {
+    if (!CanStartGame()) return;
     homeShown_ = false;
     for (auto& p : flyPanels)
         if (p) p->FlyOut();
@@ -147,6 +165,12 @@ void UIController::StartGame() {
     auto* gc = GameController::Instance.Get();
     if (gc && gc->IsShowTutorial())
         if (auto* ads = Ads()) ads->ToggleBanner(true);
+}
+
+Routine UIController::RefreshAfterSeeding() {
+    // The first launch seeds the saved data during the scene's first frame.
+    co_await NextFrame();
+    UpdateCoinGems();
 }
 
 Routine UIController::HideHomeLater() {

@@ -61,7 +61,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Starts a level when the home screen is up and the tap was not on one of its widgets.
     void StartGame();
+    bool CanStartGame() const;
     void StartGameEffect() override;
     void UpdateCoinGems() override;
     void ExitGame() override;
@@ -73,6 +75,7 @@ public:
 private:
     void LinkGameController();
     Routine HideHomeLater();
+    Routine RefreshAfterSeeding();
     bool homeShown_ = true;
     RoutineHandle hideHome_;
 };

@@ -108,11 +108,6 @@ def slider(name, rect, value=1.0, color=CYAN, path=""):
                     node("HandleArea", stretch(), children=[node("Handle", rt(size=(56, 56)), image("#ffffff", radius=28))])])
 
 
-def canvas_root(name, comps, children, order=10):
-    return node(name, rt(size=(1080, 1920)), {"type": "Canvas", "matchWidthOrHeight": 0, "sortingOrder": order},
-                *comps, children=children)
-
-
 # --- home screen --------------------------------------------------------------------------------
 
 def counter(name, rect, s):
@@ -360,28 +355,53 @@ def low_health():
              pulse("alpha", 1.0, 0.45, 0.9), active=False)])
 
 
-def game_ui():
+def screen(name, comps, children, comment):
+    o = node(name, stretch(), *comps, children=children)
+    o["_comment"] = comment + " Written by tools/ui/make_ui.py."
+    return o
+
+
+def home_screen():
     ui = {"type": "UIController", "homeMenu": "@Home",
           "flyPanels": ["@Home/TopBar:FlyPanel", "@Home/Title:FlyPanel", "@Home/TapToPlay:FlyPanel", "@Home/BottomBar:FlyPanel"],
-          "levelHud": "@HUD", "coinText": "@Home/TopBar/Coins/Label:Text", "gemText": "@Home/TopBar/Gems/Label:Text",
+          "coinText": "@Home/TopBar/Coins/Label:Text", "gemText": "@Home/TopBar/Gems/Label:Text",
           "settingsButton": "@Home/BottomBar/Settings", "settingsPanel": "@Settings:StartSettingPanel",
           "pausePanel": "@Pause", "exitConfirmPanel": "@ExitConfirm",
           "pauseSettings": "@Pause/InGameSettings:StartSettingPanel",
           "exitYesButton": "@ExitConfirm/Card/Yes", "exitNoButton": "@ExitConfirm/Card/No"}
-    return canvas_root("GameUI", [ui], [low_health(), home(), hud(), game_over(), pause(), settings(), exit_confirm(),
-                                        ads_spin()])
+    return screen("HomeScreen", [ui], [home(), pause(), settings(), exit_confirm()],
+                  "Home screen with its settings, the pause panel and the exit confirmation (UIController).")
+
+
+def level_hud():
+    return screen("LevelHud", [{"type": "LevelHudRoot"}], [low_health(), hud()],
+                  "The level's widgets: health, shield, revives, score, gems, level, boss bar, banners, warning.")
+
+
+def level_end_panels():
+    return screen("LevelEndPanels", [], [game_over(), ads_spin()],
+                  "Victory and defeat panels, the triple-reward offer and the advertisement spinner.")
+
+
+def canvas(name, order, children):
+    return node(name, rt(size=(1080, 1920)), {"type": "Canvas", "matchWidthOrHeight": 0, "sortingOrder": order},
+                children=children)
+
+
+def slot(name, template):
+    return node(name, stretch(), {"type": "TemplateSlot", "template": template})
 
 
 # --- loading scene ------------------------------------------------------------------------------
 
-def loading_scene():
-    c = "@Canvas"
+def loading_screen():
+    c = "@"
     progress = node("Progress", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 260), size=(900, 420)), group(), children=[
         label("Tip", "<color=#27e0ff><b>TIP</b></color>  {0}", rt((0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(900, 170)),
               size=38, color="#cbd5e1", valign=0),
         node("Bar", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(820, 40)), image("#111827d9", radius=20, border=1),
              {"type": "Slider", "interactable": False, "transition": 0, "disabledAlpha": 1,
-              "fillRect": c + "/Progress/Bar/FillArea/Fill:RectTransform", "value": 0},
+              "fillRect": c + "Progress/Bar/FillArea/Fill:RectTransform", "value": 0},
              children=[node("FillArea", stretch(4, 4, 4, 4), children=[
                  node("Fill", stretch(), image(CYAN, radius=16, ray=False))])]),
         label("Percent", "LOADING {0}%", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(820, 70)), size=40, bold=True)])
@@ -396,18 +416,21 @@ def loading_scene():
                         shadow=True),
                   label("Tagline", "HOLD THE LINE", rt((0.5, 0), pivot=(0.5, 0), pos=(0, 20), size=(900, 60)), size=36,
                         color=CYAN, bold=True)])
-    canvas = canvas_root("Canvas", [{"type": "LoadingController", "loading": c + "/Progress/Bar:Slider",
-                                     "loadingText": c + "/Progress/Percent:Text", "tipsText": c + "/Progress/Tip:Text",
-                                     "progressGroup": c + "/Progress", "anim": c + "/Logo", "logoTime": 3,
+    return screen("LoadingScreen", [{"type": "LoadingController", "loading": c + "Progress/Bar:Slider",
+                                     "loadingText": c + "Progress/Percent:Text", "tipsText": c + "Progress/Tip:Text",
+                                     "progressGroup": c + "Progress", "anim": c + "Logo", "logoTime": 3,
                                      "tipsAsset": "data/LoadingTips"}],
-                         [progress, logo], order=0)
+                  [progress, logo], "Loading screen: the logo for 3 s, then the load progress and a random tip.")
+
+
+def loading_scene():
     camera = {"name": "Main Camera", "tag": "MainCamera", "components": [
         {"type": "Transform", "position": [0, 0, -10]}, {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": NAVY}]}
     background = {"name": "Background", "components": [
         {"type": "Transform"}, {"type": "ScrollingBackground", "topColor": "#0b1026", "bottomColor": "#1b1140", "speed": 0.4}]}
     return {"_comment": "Loading screen: the logo for 3 s, then the progress of GamePlayScene and a tip. "
                         "Written by tools/ui/make_ui.py.",
-            "objects": [camera, background, canvas]}
+            "objects": [camera, background, canvas("Canvas", 0, [slot("LoadingScreen", "templates/ui/LoadingScreen.json")])]}
 
 
 def preview_scene(show):
@@ -422,9 +445,11 @@ def preview_scene(show):
             "objects": [camera, background, ship,
                         {"name": "GameEvents", "components": [{"type": "Transform"}, {"type": "GameEvents"}]},
                         {"name": "GameController", "components": [{"type": "Transform"}, {"type": "GameController"}]},
-                        {"name": "UI", "components": [{"type": "Transform"},
-                                                      {"type": "UiLoader", "templates": ["templates/ui/GameUI.json"]},
-                                                      {"type": "UiPreview", "show": show}]}]}
+                        {"name": "EventSystem", "components": [{"type": "Transform"}, {"type": "EventSystem"}]},
+                        canvas("HudCanvas", 0, [slot("Hud", "templates/ui/LevelHud.json")]),
+                        canvas("HomeCanvas", 10, [slot("Home", "templates/ui/HomeScreen.json")]),
+                        canvas("PanelCanvas", 20, [slot("Panels", "templates/ui/LevelEndPanels.json")]),
+                        {"name": "Preview", "components": [{"type": "Transform"}, {"type": "UiPreview", "show": show}]}]}
 
 
 def write(rel, data):
@@ -436,10 +461,10 @@ def write(rel, data):
 
 
 if __name__ == "__main__":
-    g = game_ui()
-    g["_comment"] = ("The game's interface: home screen, level HUD, level-end panels, pause, settings, exit "
-                     "confirmation and the advertisement spinner. Written by tools/ui/make_ui.py.")
-    write("templates/ui/GameUI.json", g)
+    write("templates/ui/HomeScreen.json", home_screen())
+    write("templates/ui/LevelHud.json", level_hud())
+    write("templates/ui/LevelEndPanels.json", level_end_panels())
+    write("templates/ui/LoadingScreen.json", loading_screen())
     write("scenes/LoadingScene.json", loading_scene())
     for show in ("home", "hud", "victory", "defeat", "settings", "pause"):
         write(f"scenes/UiPreview{show.capitalize()}.json", preview_scene(show))
