@@ -212,14 +212,27 @@ Routine LevelLabelController::HideLater() {
     SetVisible(banner.Get(), false);
 }
 
-void LevelIndexLabel::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("text", text); v("format", format); }
+void LevelIndexLabel::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("text", text);
+    v("format", format);
+    v("tutorialText", tutorialText);
+}
 void LevelIndexLabel::Start() {
     Ref<LevelIndexLabel> self = this;
-    if (auto* ev = Hub()) ev->OnUpdateLevelIndex.Add([self](int lv) { if (self) self->Refresh(lv); }, this);
-    if (auto* gc = GameController::Instance.Get()) Refresh(gc->GameLevel());
+    auto current = [self] {
+        if (auto* gc = GameController::Instance.Get(); gc && self) self->Refresh(gc->GameLevel());
+    };
+    if (auto* ev = Hub()) {
+        ev->OnUpdateLevelIndex.Add([self](int lv) { if (self) self->Refresh(lv); }, this);
+        // Back on the home screen: the tutorial may have ended and a level been won.
+        ev->OnNextButtonClicked.Add(current, this);
+    }
+    current();
 }
 void LevelIndexLabel::Refresh(int level) {
-    shown = Format0(format, std::to_string(level));
+    auto* gc = GameController::Instance.Get();
+    shown = gc && gc->IsShowTutorial() && !tutorialText.empty() ? tutorialText : Format0(format, std::to_string(level));
     SetLabelText(text.Get(), shown);
 }
 

@@ -134,6 +134,7 @@ class LevelIndexLabel : public Behaviour {
 public:
     Ref<Component> text;
     std::string format = "LEVEL {0}";
+    std::string tutorialText = "TUTORIAL";  // shown instead while the tutorial runs
     std::string shown;
     void Fields(FieldVisitor& v) override;
     void Start() override;

@@ -332,6 +332,14 @@ TEST_F(HomeTest, CountersShowTheSavedCoinsAndGems) {
     EXPECT_EQ(LabelText(ui->coinText.Get()), "1234<sprite=0>");
     EXPECT_EQ(LabelText(ui->gemText.Get()), "56<sprite=1>");
     EXPECT_EQ(ui->levelHud.Get(), hud);
+    // A first launch is in the tutorial; once it is over the stored level shows.
+    auto labels = FindObjectsOfType<LevelIndexLabel>();
+    ASSERT_FALSE(labels.empty());
+    for (auto* l : labels) EXPECT_EQ(l->shown, "TUTORIAL");
+    PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+    PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, 4);
+    gc->NextGame();
+    for (auto* l : labels) EXPECT_EQ(l->shown, "LEVEL 4");
     // The game controller gets the interface's pause and exit panels.
     EXPECT_EQ(gc->pausePanel.Get(), ui->pausePanel.Get());
     EXPECT_EQ(gc->exitConfirmPanel.Get(), ui->exitConfirmPanel.Get());

@@ -178,7 +178,7 @@ def hud():
                                 {"type": "LevelIndexLabel", "text": "@HUD/Score/Level:Text"},
                                 text("LEVEL 1", size=30, color=CYAN, bold=True, align=0))])
     gems = glass("Gems", rt((1, 1), pivot=(1, 1), pos=(-36, -40), size=(230, 84)),
-                 {"type": "DiamondController", "text": "@HUD/Gems/Count:Text", "gemTemplate": ""},
+                 {"type": "DiamondController", "text": "@HUD/Gems/Count:Text", "gemTemplate": "templates/pickups/Gem.json"},
                  children=[node("Icon", rt((1, 0.5), pivot=(1, 0.5), pos=(-16, 0), size=(60, 60)),
                                 image(sprite="sprites/ui/icon_gem.svg", ray=False)),
                            node("Count", stretch(20, 0, 84, 0), text("0", size=44, bold=True, align=2))])
