@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/ApplicationStart.h"
+#include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -16,7 +17,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
-    std::string scene = "GamePlayScene";
+    std::string scene = "Loading";
+    bool autoplay = false;
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -28,6 +30,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.dataDir, "folder for saved data");
     app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
+    app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
         if (Boot(options)) {
+            if (options.autoplay) sw::AutoPlay::Install(options.display.headless);
             code = application.Run();
             sw::Log::Info("ran {} frames", application.FrameCount());
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderSystem.h"
@@ -284,7 +285,8 @@ int Application::Run() {
     if (!options_.screenshot.empty() && options_.frames <= 0)
         Log::Warning("--screenshot needs --frames N; no screenshot will be written");
     bool ok = true;
-    while (!quit_ && (options_.frames <= 0 || frame_ < options_.frames)) {
+    // Device::Quit (a script asking the app to end) ends the loop after the frame that asked.
+    while (!quit_ && !Device::QuitRequested() && (options_.frames <= 0 || frame_ < options_.frames)) {
         bool last = options_.frames > 0 && frame_ + 1 == options_.frames;
         std::string shot = last ? options_.screenshot : std::string();
         Frame(shot);

@@ -96,6 +96,7 @@ void Player::Start() {
         ev->OnPause.Add(this, &Player::HandlePause);
         ev->OnResume.Add(this, &Player::HandleResume);
         ev->OnGameStart.Add(this, &Player::HandleGameStart);
+        ev->OnUpdateLevelLabel.Add(this, &Player::HandleSubLevelStart);
         ev->OnGameOver.Add(this, &Player::HandleGameOver);
     }
     if (IsFireOnStand && playerMoving) {
@@ -214,6 +215,15 @@ void Player::HandleGameStart() {
     DisablePlayer(true, true, false, true);
     SetHiderVisible(true);
     if (auto* gc = GameController::Instance.Get()) gc->LoadLevelData();
+}
+
+// The guns stay off from the tap until the level's first sub-level starts (the level is spawned
+// after OnGameStart); every sub-level start turns them on for a living ship in play.
+void Player::HandleSubLevelStart(int) {
+    auto* gc = GameController::Instance.Get();
+    if (isGameOver || !gc || gc->State != GameState::PLAYING || !gameObject()->ActiveInHierarchy()) return;
+    if (IsFireOnStand && playerMoving && playerMoving->IsMoving()) return;
+    if (playerShooting) playerShooting->SetEnabled(true);
 }
 
 void Player::HandleGameOver() {

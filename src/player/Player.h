@@ -147,6 +147,7 @@ public:
 private:
     void HandleGameStart();
     void HandleGameOver();
+    void HandleSubLevelStart(int subLevel);
     void HandleNextButtonClicked();
     void HandleResumeAfterReset();
     void HandlePause();
