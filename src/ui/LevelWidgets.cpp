@@ -225,7 +225,9 @@ void LevelIndexLabel::Start() {
     };
     if (auto* ev = Hub()) {
         ev->OnUpdateLevelIndex.Add([self](int lv) { if (self) self->Refresh(lv); }, this);
-        // Back on the home screen: the tutorial may have ended and a level been won.
+        // The first launch seeds the saved data after the labels start; back on the home screen
+        // the tutorial may have ended and a level been won.
+        ev->OnGameStart.Add(current, this);
         ev->OnNextButtonClicked.Add(current, this);
     }
     current();
