@@ -425,12 +425,15 @@ void GameOverScoreController::HandleFadeComplete() {
 }
 
 Routine GameOverScoreController::CountLabel(Component* label, int to, std::string format) {
-    const int steps = 15;
+    // Counts by elapsed (scaled) time so a label takes countTime whatever the frame rate.
     Ref<Component> ref = label;
-    for (int i = 1; i <= steps; ++i) {
-        SetLabelText(ref.Get(), Format0(format, std::to_string(int64_t(to) * i / steps)));
-        co_await Wait(countTime / steps);
+    float t = 0;
+    while (t < countTime) {
+        SetLabelText(ref.Get(), Format0(format, std::to_string(int(int64_t(to) * t / countTime))));
+        co_await NextFrame();
+        t += Time::deltaTime;
     }
+    SetLabelText(ref.Get(), Format0(format, std::to_string(to)));
 }
 
 Routine GameOverScoreController::ShowRewards() {
