@@ -103,9 +103,9 @@ def effects():
 
 def trails(normal="#27e0ff", crit="#ffd23f"):
     return [
-        obj("Trail", [tr(0, -0.1), {"type": "TrailRenderer", "time": 0.12, "startWidth": 0.08, "endWidth": 0,
+        obj("Trail", [tr(0, -0.1), {"type": "TrailRenderer", "time": 0.05, "startWidth": 0.07, "endWidth": 0,
                                       "startColor": normal, "endColor": normal[:7] + "00", "sortingLayer": "Bullet"}]),
-        obj("CritTrail", [tr(0, -0.1), {"type": "TrailRenderer", "enabled": False, "time": 0.2, "startWidth": 0.14,
+        obj("CritTrail", [tr(0, -0.1), {"type": "TrailRenderer", "enabled": False, "time": 0.08, "startWidth": 0.12,
                                           "endWidth": 0, "startColor": crit, "endColor": crit[:7] + "00",
                                           "sortingLayer": "Bullet"}]),
     ]
@@ -395,7 +395,7 @@ def image(color=None, spr=None, **kw):
 def hud():
     """The level's widgets; shown while a level runs."""
     top = [
-        obj("HealthBar", [rt((0, 1), (0, 1), (40, -40), (420, 44), (0, 1)),
+        obj("HealthBar", [rt((0, 1), (0, 1), (40, -40), (340, 44), (0, 1)),
                           image("#111827d9", cornerRadius=22, borderWidth=1, borderColor="#ffffff40"),
                           {"type": "HealthBarController", "bar": "@HudCanvas/Hud/Top/HealthBar"}], children=[
             obj("Fill", [rt((0, 0), (1, 1), (0, 0), (-8, -8)),
@@ -409,9 +409,11 @@ def hud():
         obj("Heart", [rt((0, 1), (0, 1), (40, -96), (48, 48), (0, 1)), image(None, "sprites/ui/icon_heart.svg")]),
         obj("Shield", [rt((0, 1), (0, 1), (250, -96), (48, 48), (0, 1)), image(None, "sprites/ui/icon_shield.svg"),
                        {"type": "ShieldController", "icon": "@HudCanvas/Hud/Top/Shield"}], active=False),
-        obj("Score", [rt((1, 1), (1, 1), (-40, -40), (300, 50), (1, 1)), text("0<sprite=0>", 40, "#fbbf24", align=2),
+        obj("CoinIcon", [rt((1, 1), (1, 1), (-40, -42), (46, 46), (1, 1)), image(None, "sprites/ui/icon_coin.svg")]),
+        obj("GemIcon", [rt((1, 1), (1, 1), (-40, -98), (40, 40), (1, 1)), image(None, "sprites/ui/icon_gem.svg")]),
+        obj("Score", [rt((1, 1), (1, 1), (-96, -40), (300, 50), (1, 1)), text("0", 40, "#fbbf24", align=2),
                       {"type": "ScoreController", "text": "@HudCanvas/Hud/Top/Score:Text"}]),
-        obj("Gems", [rt((1, 1), (1, 1), (-40, -96), (300, 44), (1, 1)), text("0<sprite=1>", 34, "#e879f9", align=2),
+        obj("Gems", [rt((1, 1), (1, 1), (-96, -96), (300, 44), (1, 1)), text("0", 34, "#e879f9", align=2),
                      {"type": "DiamondController", "text": "@HudCanvas/Hud/Top/Gems:Text",
                       "gemTemplate": "templates/pickups/Gem.json"}]),
         obj("LevelIndex", [rt((0.5, 1), (0.5, 1), (0, -40), (360, 48), (0.5, 1)), text("LEVEL 1", 38),

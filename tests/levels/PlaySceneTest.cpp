@@ -24,6 +24,11 @@
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
+#include "powerups/Pickups.h"
+#include "projectiles/BulletController.h"
+#include "platform/Renderers.h"
+#include "platform/Resources.h"
+#include "levels/LevelData.h"
 
 namespace sw {
 namespace {
@@ -200,6 +205,130 @@ TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     }
     EXPECT_EQ(Game().State, GameState::VICTORY);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);  // the tutorial stores no level
+}
+
+// --- the shipped content ---
+
+TEST_F(PlaySceneTest, EveryLevelHasTwoOrThreeSubLevelsOfGroupRandomAndMovingWaves) {
+    LevelData data;
+    ASSERT_TRUE(Resources::ReadRecord("data/LevelData.json", &data,
+                                      [](void* r, FieldVisitor& v) { static_cast<LevelData*>(r)->Fields(v); }));
+    ASSERT_GE(data.Count(), 3);
+    ASSERT_FALSE(data.GetTutoLevel().empty());
+    for (int id = 1; id <= data.Count(); ++id) {
+        auto t = Resources::Load<Template>(data.GetLevel(id));
+        ASSERT_TRUE(t) << data.GetLevel(id);
+        GameObject* level = Instantiate(*t);
+        auto* lc = level->GetComponent<LevelController>();
+        ASSERT_NE(lc, nullptr);
+        EXPECT_EQ(lc->levelIndex, id);
+        int subs = int(lc->subLevels.size());
+        EXPECT_TRUE(subs == 2 || subs == 3) << data.GetLevel(id);
+        EXPECT_FALSE(level->GetComponentsInChildren<RandomWave>(true).empty()) << data.GetLevel(id);
+        EXPECT_FALSE(level->GetComponentsInChildren<DoGroupPath>(true).empty()) << data.GetLevel(id);
+        EXPECT_FALSE(level->GetComponentsInChildren<PathAnimation>(true).empty()) << data.GetLevel(id);
+        World::Get().DestroyImmediate(level);
+    }
+}
+
+TEST_F(PlaySceneTest, ThreeShipsWithAtLeastThreeWeaponLevelsFireTheirVolleys) {
+    auto* loader = PlayerShipLoader::Instance.Get();
+    ASSERT_EQ(loader->Count(), 3);
+    Game().SetIsPlaying(true);
+    for (int id = 0; id < loader->Count(); ++id) {
+        loader->ChangeShip(id);
+        Frames(1);
+        PlayerShooting* guns = loader->GetPlayerShooting();
+        Player* ship = loader->GetPlayer();
+        ASSERT_GE(guns->GetMaxWeaponLevel(), 3) << "ship " << id;
+        EXPECT_EQ(ship->MaxWeaponLevel, guns->GetMaxWeaponLevel());
+        for (int level = 0; level < guns->GetMaxWeaponLevel(); ++level) {
+            ship->WeaponLevel = level;
+            auto active = [&] {
+                int n = 0;
+                for (auto& b : guns->bulletPool) n += b && b->ActiveSelf() ? 1 : 0;
+                return n;
+            };
+            for (auto& b : guns->bulletPool)
+                if (b) b->SetActive(false);
+            guns->MakeAShot();
+            EXPECT_EQ(active(), int(guns->bulletLevelInfos[size_t(level)].bullets.size())) << "ship " << id;
+        }
+    }
+}
+
+TEST_F(PlaySceneTest, APooledBulletShowsOnlyTheTrailOfItsLastShot) {
+    StoreProgress(1);
+    TapToPlay();
+    PlayerShooting* guns = PlayerShipLoader::Instance->GetPlayerShooting();
+    Player* ship = Ship();
+    ship->PlayerCriticalRate = 100;
+    GameObject* b = guns->CreateShot(Vector3(0, -2, 0), Vector3(0, 0, 0));
+    ASSERT_NE(b, nullptr);
+    auto* bc = b->GetComponent<BulletController>();
+    auto* trail = dynamic_cast<TrailRenderer*>(bc->trail.Get());
+    auto* crit = dynamic_cast<TrailRenderer*>(bc->critTrail.Get());
+    ASSERT_TRUE(trail && crit);
+    EXPECT_TRUE(bc->IsCritical());
+    EXPECT_TRUE(crit->enabled());
+    EXPECT_FALSE(trail->enabled());
+    b->SetActive(false);
+    ship->PlayerCriticalRate = 0;
+    GameObject* again = guns->CreateShot(Vector3(0, -2, 0), Vector3(0, 0, 0));
+    ASSERT_EQ(again, b);  // the same pooled bullet
+    EXPECT_FALSE(bc->IsCritical());
+    EXPECT_FALSE(bc->IsXuyenPha);
+    EXPECT_TRUE(trail->enabled());
+    EXPECT_FALSE(crit->enabled());
+}
+
+TEST_F(PlaySceneTest, AMovingGroupCountsAsOneChildUntilItsLastMemberIsGone) {
+    StoreProgress(1);
+    TapToPlay();
+    // Clear the first sub-level.
+    for (int frame = 0; frame < 60 * 20 && Level()->currentSubLv < 2; ++frame) {
+        KillActiveEnemies();
+        Frames(1);
+    }
+    Frames(2);
+    auto groups = World::Get().FindObjectsOfType<DoGroupPath>();
+    ASSERT_EQ(groups.size(), 1u);
+    GameObject* group = groups[0]->gameObject();
+    Transform* wave = group->transform()->Parent();
+    auto* wc = wave->gameObject()->GetComponent<WaveController>();
+    ASSERT_NE(wc, nullptr);
+    auto members = group->GetComponentsInChildren<Enemy>();
+    ASSERT_GE(members.size(), 3u);
+    Vector3 start = group->transform()->Position();
+    Seconds(1);
+    EXPECT_LT(group->transform()->Position().y, start.y);  // the group flies its path
+    for (size_t i = 0; i + 1 < members.size(); ++i) members[i]->GetDamage(1e6f);
+    Frames(3);
+    EXPECT_FALSE(wc->isFinishWave);
+    EXPECT_FALSE(group->IsDestroying());
+    members.back()->GetDamage(1e6f);
+    Frames(3);
+    EXPECT_TRUE(wc->isFinishWave);
+}
+
+TEST_F(PlaySceneTest, AKillScattersOneCoinPerFiveAndTheyFlyToTheCounter) {
+    StoreProgress(1);  // on the home screen: no level, no kills of its own
+    ASSERT_NE(World::Get().FindObjectOfType<CoinSpawner>(), nullptr);
+    auto coins = [] {
+        std::vector<Ref<GameObject>> out;
+        for (auto* c : World::Get().FindObjectsOfType<CoinObject>()) out.push_back(c->gameObject());
+        return out;
+    };
+    ASSERT_TRUE(coins().empty());
+    GameEvents::Instance->SpawnCoinObject(Vector3(0, 2, 0), 4);
+    EXPECT_TRUE(coins().empty());
+    GameEvents::Instance->SpawnCoinObject(Vector3(0, 2, 0), 12);
+    auto flying = coins();
+    EXPECT_EQ(flying.size(), 2u);
+    Seconds(0.5f);
+    for (auto& c : flying) EXPECT_TRUE(c) << "still scattering or flying";
+    Seconds(1.0f);  // scatter 0.3 s, then at most 1 s to the counter
+    for (auto& c : flying) EXPECT_FALSE(c);
 }
 
 // The bot steers away from a bullet falling on the ship.
