@@ -4,8 +4,10 @@
 #include "core/ApplicationStart.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
+#include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/MainThread.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
@@ -19,6 +21,7 @@ struct Options {
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
     std::string scene = "Loading";
     bool autoplay = false;
+    bool offline = false;     // report no internet, whatever the network says
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -32,6 +35,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
     app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
@@ -48,10 +52,16 @@ bool Boot(const Options& o) {
     if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
     sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
+    sw::MainThreadDispatcher::Attach();
+    sw::AudioSystem::Open(o.display.headless);
+    // Headless runs (tests, the bot) must not depend on the machine's network: they count as
+    // online unless told --offline. A window checks the real network.
+    if (o.offline) sw::Device::SetReachabilityOverride(sw::NetworkReachability::NotReachable);
+    else if (o.display.headless) sw::Device::SetReachabilityOverride(sw::NetworkReachability::ReachableViaLocalAreaNetwork);
+    else sw::Device::StartReachabilityMonitor();
     // Layer names first: the physics layer matrix names layers.
     sw::ProjectSettings::EnsureLoaded();
     sw::Physics2D::LoadLayerCollisionMatrixText(sw::ProjectSettings::Data().dump(), sw::ProjectSettings::PATH);
-    sw::Device::StartReachabilityMonitor();
     sw::ApplicationStart::OnStartBeforeSceneLoad();  // the persistent services, before any scene
     return sw::SceneManager::LoadScene(o.scene);
 }
@@ -71,6 +81,8 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Device::StopReachabilityMonitor();
+        sw::AudioSystem::Close();
     }
     return code;
 }

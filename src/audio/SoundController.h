@@ -27,7 +27,15 @@ public:
     void PlayPlayerExplosion() { Play(playerExplosion, SourceAudio::PlayerExplosion); }
     void PlayTargetExplosion() { Play(targetExplosion, SourceAudio::EnemyExplosion); }
 
-    // Sound effects switched on ("SoundOn") and their volume ("SoundVolume").
+    // The music manager's music and hit sounds, for callers that hold the sound controller.
+    void SetMusic(const AudioClipRef& clip) { if (auto* m = MusicsManager::Instance.Get()) m->SetMusic(clip); }
+    void SpeedUpMusic(SpeedUp reason) { if (auto* m = MusicsManager::Instance.Get()) m->SpeedUpMusic(reason); }
+    void ResetMusicPitch() { if (auto* m = MusicsManager::Instance.Get()) m->ResetMusicPitch(); }
+    void PlayerShipHit() { if (auto* m = MusicsManager::Instance.Get()) m->PlayerShipHit(); }
+    void PlayEnemyHit() { if (auto* m = MusicsManager::Instance.Get()) m->PlayEnemyHit(); }
+    void PlayBossHit() { if (auto* m = MusicsManager::Instance.Get()) m->PlayBossHit(); }
+
+    // The four settings keys: "SoundOn"/"MusicOn" (1 on) and "SoundVolume"/"MusicVolume" (0..1).
     void SetSoundOn(bool on);
     void SetSoundVolume(float v);
     void SetMusicOn(bool on);

@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include "platform/Device.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -141,6 +143,9 @@ struct Application::Impl {
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: quit = true; break;
+                case SDL_APP_LOWMEMORY: Device::NotifyLowMemory(); break;
+                case SDL_APP_WILLENTERBACKGROUND: Device::NotifyApplicationPause(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: Device::NotifyApplicationPause(false); break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown || fingerActive)) {
                         Input::CancelPointer();
@@ -268,8 +273,10 @@ void Application::Frame(const std::string& captureTo) {
     if (!d.window) Flush();  // nothing presents the offscreen target, so run its queue here
     if (d.window) {
         SDL_RenderPresent(d.renderer);
-        if (!d.vsync && options_.targetFrameRate > 0) {
-            double budget = 1.0 / options_.targetFrameRate;
+        // The game may ask for a frame rate of its own (Device); the option is the default.
+        int fps = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : options_.targetFrameRate;
+        if (!d.vsync && fps > 0) {
+            double budget = 1.0 / fps;
             double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
             if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
         }
@@ -285,8 +292,10 @@ int Application::Run() {
     if (!options_.screenshot.empty() && options_.frames <= 0)
         Log::Warning("--screenshot needs --frames N; no screenshot will be written");
     bool ok = true;
-    // Device::Quit (a script asking the app to end) ends the loop after the frame that asked.
     while (!quit_ && !Device::QuitRequested() && (options_.frames <= 0 || frame_ < options_.frames)) {
+        // Screen sleep follows the game's wish (the desktop screensaver stands in for it).
+        if (Device::SleepTimeout() == Device::SLEEP_NEVER) SDL_DisableScreenSaver();
+        else SDL_EnableScreenSaver();
         bool last = options_.frames > 0 && frame_ + 1 == options_.frames;
         std::string shot = last ? options_.screenshot : std::string();
         Frame(shot);

@@ -33,10 +33,23 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
     p.wait = kind;
     p.frame = Time::frameCount;
     p.child = {};
-    p.predicate = std::move(predicate);
+    p.predicate = nullptr;
     p.waitFor = routineId;
     if (kind == WaitKind::Seconds) p.until = double(Time::time) + seconds;
     else if (kind == WaitKind::Realtime) p.until = double(Time::realtimeSinceStartup) + seconds;
+}
+
+bool detail::WaitAwaiter::await_ready() const noexcept {
+    return kind == WaitKind::Routine && !RoutineHandle{routineId}.IsRunning();
+}
+
+void detail::SetPredicateWait(std::coroutine_handle<Routine::promise_type> h, std::function<bool()> predicate) {
+    auto& p = h.promise();
+    p.wait = WaitKind::Until;
+    p.frame = Time::frameCount;
+    p.child = {};
+    p.waitFor = 0;
+    p.predicate = std::move(predicate);
 }
 
 bool RoutineHandle::IsRunning() const { return id && World::Get().Routines().IsRunning(id); }

@@ -17,6 +17,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace sw {
@@ -45,6 +46,21 @@ struct Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // g++ 12 destroys the temporaries of a co_await operand twice. Predicates that own
+        // resources (strings, shared pointers ...) are therefore refused as temporaries:
+        //   auto ready = WaitUntil([req] { return req->isDone(); });   // named: fine
+        //   co_await ready;
+        template <class A>
+        decltype(auto) await_transform(A&& a) {
+            using T = std::remove_cvref_t<A>;
+            if constexpr (requires { typename T::OwningPredicate; }) {
+                static_assert(std::is_lvalue_reference_v<A> || !T::OwningPredicate::value,
+                              "co_await of a WaitUntil/WaitWhile whose lambda captures objects with destructors: "
+                              "name the awaiter first (auto w = WaitUntil(...); co_await w;)");
+            }
+            return std::forward<A>(a);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -67,27 +83,40 @@ struct Routine {
 };
 
 namespace detail {
+// Trivially destructible on purpose (see await_transform above).
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0;
-    std::function<bool()> predicate;
     uint64_t routineId = 0;
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept;
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_resume() const noexcept {}
+};
+void SetPredicateWait(std::coroutine_handle<Routine::promise_type> h, std::function<bool()> predicate);
+
+template <class F>
+struct PredicateAwaiter {
+    using OwningPredicate = std::bool_constant<!std::is_trivially_destructible_v<F>>;
+    F predicate;
+    bool negate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+        if (negate) SetPredicateWait(h, [p = std::move(predicate)]() mutable { return !p(); });
+        else SetPredicateWait(h, std::move(predicate));
+    }
     void await_resume() const noexcept {}
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, {}, 0}; }
-inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds, {}, 0}; }
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> p) { return {WaitKind::Until, 0, std::move(p), 0}; }
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> p) {
-    return {WaitKind::Until, 0, [p = std::move(p)] { return !p(); }, 0};
-}
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}, 0}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, 0}; }
-inline detail::WaitAwaiter WaitFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}, 0}; }
+inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Seconds, seconds, 0}; }
+inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds, 0}; }
+// Resumes on the first frame after this one on which the predicate holds (checked after Update).
+template <class F> detail::PredicateAwaiter<std::decay_t<F>> WaitUntil(F&& p) { return {std::forward<F>(p), false}; }
+template <class F> detail::PredicateAwaiter<std::decay_t<F>> WaitWhile(F&& p) { return {std::forward<F>(p), true}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, 0}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, 0}; }
+inline detail::WaitAwaiter WaitFixedUpdate() { return {WaitKind::FixedUpdate, 0, 0}; }
 // Waits for a routine started elsewhere (returns at once if it is not running).
-inline detail::WaitAwaiter WaitFor(RoutineHandle h) { return {WaitKind::Routine, 0, {}, h.id}; }
+inline detail::WaitAwaiter WaitFor(RoutineHandle h) { return {WaitKind::Routine, 0, h.id}; }
 
 }  // namespace sw

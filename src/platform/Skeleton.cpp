@@ -10,6 +10,7 @@
 
 #include "platform/Resources.h"
 #include "platform/Log.h"
+#include "platform/RenderSystem.h"
 #include "platform/Storage.h"
 #include "platform/Time.h"
 
@@ -337,6 +338,13 @@ const AttachmentData* SkeletonData::FindAttachment(std::string_view n) const {
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     bones.resize(data_->bones.size());
     slots.resize(data_->slots.size());
+    setupAttachment_.assign(slots.size(), -1);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        auto& name = data_->slots[i].attachment;
+        if (name.empty()) continue;
+        for (size_t a = 0; a < data_->attachments.size(); ++a)
+            if (data_->attachments[a].name == name) setupAttachment_[i] = int(a);
+    }
     SetToSetupPose();
     UpdateWorldTransform();
 }
@@ -354,10 +362,7 @@ void Skeleton::SetToSetupPose() {
     for (size_t i = 0; i < slots.size(); ++i) {
         auto& s = data_->slots[i];
         slots[i].color = s.color;
-        slots[i].attachment = -1;
-        if (!s.attachment.empty())
-            for (size_t a = 0; a < data_->attachments.size(); ++a)
-                if (data_->attachments[a].name == s.attachment) slots[i].attachment = int(a);
+        slots[i].attachment = setupAttachment_[i];
         drawOrder[i] = int(i);
     }
 }
@@ -577,13 +582,11 @@ void AnimationState::Apply(Skeleton& sk) const {
 // --- component -------------------------------------------------------------------------------
 
 void SkeletonAnimation::Fields(FieldVisitor& v) {
-    Behaviour::Fields(v);
+    Renderer2D::Fields(v);
     v("skeletonData", skeletonData);
     v("startingAnimation", startingAnimation);
     v("startingLoop", startingLoop);
     v("timeScale", timeScale);
-    v("pixelsPerUnit", pixelsPerUnit);
-    v("sortingOrder", sortingOrder);
     v("color", color);
 }
 
@@ -609,6 +612,66 @@ void SkeletonAnimation::Update() {
     skeleton_->SetToSetupPose();
     state_->Apply(*skeleton_);
     skeleton_->UpdateWorldTransform();
+}
+
+}  // namespace sw
+
+namespace sw {
+
+namespace {
+// World corners of every drawn attachment, through the object's transform.
+template <class F> void ForEachPart(const Skeleton& sk, const glm::mat4& m, F&& f) {
+    const SkeletonData& d = sk.Data();
+    for (int si : sk.drawOrder) {
+        const auto& slot = sk.slots[size_t(si)];
+        if (slot.attachment < 0 || slot.color.a <= 0) continue;
+        const AttachmentData& at = d.attachments[size_t(slot.attachment)];
+        const auto& bone = sk.bones[size_t(d.slots[size_t(si)].bone)];
+        Vector2 c = sk.BoneToSkeleton(d.slots[size_t(si)].bone, {at.x, at.y});
+        // The attachment's axes in skeleton space: the bone's axes turned by its own rotation.
+        float r = at.rotation * Deg2Rad, cs = std::cos(r), sn = std::sin(r);
+        Vector2 ax{bone.a * cs + bone.b * sn, bone.c * cs + bone.d * sn};
+        Vector2 ay{-bone.a * sn + bone.b * cs, -bone.c * sn + bone.d * cs};
+        Vector4 wc = m * Vector4(c, 0, 1);
+        Vector4 wx = m * Vector4(ax, 0, 0), wy = m * Vector4(ay, 0, 0);
+        f(at, slot, Vector2(wc), Vector2(wx) * at.width, Vector2(wy) * at.height);
+    }
+}
+}  // namespace
+
+Rect SkeletonAnimation::Bounds() const {
+    Vector3 p = transform()->Position();
+    if (!skeleton_) return {p.x, p.y, 0, 0};
+    float x0 = p.x, y0 = p.y, x1 = p.x, y1 = p.y;
+    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](const AttachmentData&, const Skeleton::Slot&, Vector2 c, Vector2 ex, Vector2 ey) {
+        float hx = (std::fabs(ex.x) + std::fabs(ey.x)) * 0.5f, hy = (std::fabs(ex.y) + std::fabs(ey.y)) * 0.5f;
+        x0 = std::min(x0, c.x - hx); x1 = std::max(x1, c.x + hx);
+        y0 = std::min(y0, c.y - hy); y1 = std::max(y1, c.y + hy);
+    });
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SkeletonAnimation::Prepare(const RenderContext& ctx) {
+    parts_.clear();
+    if (!skeleton_ || color.a <= 0 || !ctx.Visible(Bounds())) return false;
+    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](const AttachmentData& at, const Skeleton::Slot& slot, Vector2 c, Vector2 ex, Vector2 ey) {
+        float w = glm::length(ex), h = glm::length(ey);
+        if (w <= 0 || h <= 0 || at.sprite.empty()) return;
+        Vector2 px{w * ctx.pixelsPerUnit, h * ctx.pixelsPerUnit};
+        if (px.x < 0.5f && px.y < 0.5f) return;
+        Vector2 raster = SpriteRenderer::RasterSize({w, h}, std::max(px.x, px.y));
+        TextureHandle tex = ctx.painter->SpriteTexture(at.sprite, int(raster.x), int(raster.y));
+        if (!tex) return;
+        Vector2 centre = ctx.WorldToPixel(c);
+        float a = std::atan2(ex.y, ex.x);
+        Color col{slot.color.r * color.r, slot.color.g * color.g, slot.color.b * color.b, slot.color.a * color.a};
+        parts_.push_back({tex, {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y}, -a * Rad2Deg, col});
+    });
+    return !parts_.empty();
+}
+
+void SkeletonAnimation::Draw(const RenderContext& ctx) {
+    for (auto& p : parts_) ctx.painter->DrawTexture(p.tex, Rect{}, p.dst, p.color, p.angle);
 }
 
 }  // namespace sw

@@ -11,6 +11,7 @@
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/Renderers.h"
 
 namespace sw {
 
@@ -119,6 +120,7 @@ public:
 
 private:
     std::shared_ptr<const SkeletonData> data_;
+    std::vector<int> setupAttachment_;   // per slot, -1 none
 };
 
 class AnimationState;
@@ -173,16 +175,18 @@ private:
 // Asset reference to a skeleton file, for component fields.
 struct SkeletonDataRef : AssetRefBase {};
 
-class SkeletonAnimation : public Behaviour {
+// Plays and draws a skeleton: each frame the state advances by the scaled frame time, the pose is
+// applied, and the world renderer draws every slot's SVG attachment in draw order at the
+// object's transform (sortingLayer / sortingOrder as for sprites; one world unit of skeleton
+// space is one world unit).
+class SkeletonAnimation : public Renderer2D {
     SW_COMPONENT(SkeletonAnimation)
 public:
     SkeletonDataRef skeletonData;
     std::string startingAnimation;
     bool startingLoop = true;
-    float timeScale = 1;          // copied into the state's timeScale at Awake
-    float pixelsPerUnit = 0;      // 0: the renderer's own
-    int sortingOrder = 0;
-    Color color = Color::White();
+    float timeScale = 1;          // copied into the state's timeScale when it is made
+    Color color = Color::White(); // multiplies every slot's colour
 
     AnimationState* State() { return state_.get(); }
     Skeleton* GetSkeleton() { return skeleton_.get(); }
@@ -193,11 +197,15 @@ public:
     void Fields(FieldVisitor& v) override;
     void Awake() override;
     void Update() override;
+    Rect Bounds() const override;
 
-    // Draws through the current Painter; screen mapping from the camera.
-    void Draw() const;
+protected:
+    bool Prepare(const RenderContext& ctx) override;
+    void Draw(const RenderContext& ctx) override;
 
 private:
+    struct Part { TextureHandle tex; Rect dst; float angle; Color color; };
+    std::vector<Part> parts_;     // this frame's draws, from Prepare
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 };

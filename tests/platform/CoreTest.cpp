@@ -149,3 +149,28 @@ TEST_F(CoreTest, EventSemantics) {
 }
 
 }  // namespace
+
+namespace {
+class Capturer : public Behaviour {
+public:
+    int done = 0;
+    // Predicates that own heap memory go through named awaiters (the compiler would destroy a
+    // temporary one twice); plain captures may stay temporaries.
+    Routine Run() {
+        std::string big(200, 'x');
+        auto sized = WaitUntil([s = big] { return s.size() == 200; });
+        co_await sized;
+        auto notEmpty = WaitWhile([s = big, this] { return s.empty() && done < 0; });
+        co_await notEmpty;
+        co_await WaitUntil([this] { return done == 0; });
+        ++done;
+    }
+};
+}  // namespace
+
+TEST_F(CoreTest, WaitPredicatesWithOwningCaptures) {
+    auto* c = GameObject::Create("c")->AddComponent<Capturer>();
+    c->StartRoutine(c->Run());
+    Frames(3);
+    EXPECT_EQ(c->done, 1);
+}

@@ -142,3 +142,28 @@ TEST_F(UiFixture, RaycastSkipsNonTargetsInactiveAndMaskedOut) {
     EXPECT_TRUE(EventSystem::RaycastAll({350, 960}).empty());
     (void)inner;
 }
+
+// A pop-up canvas nested in a screen draws (and is hit) above everything when it overrides
+// the sorting; without the override it belongs to its parent canvas.
+TEST_F(UiFixture, NestedCanvasOverridesSorting) {
+    RecordingPainter painter;
+    Painter::SetCurrent(&painter);
+    canvas->sortingOrder = 0;
+    RectTransform* popupRt = Box("Popup", canvasGo->transform(), {0, 0}, {300, 300});
+    Canvas* popup = popupRt->gameObject()->AddComponent<Canvas>();
+    Image* popupImg = ImageBox("PopupImage", popupRt, {0, 0}, {300, 300});
+    Image* sibling = ImageBox("Later", canvasGo->transform(), {0, 0}, {400, 400});
+    EXPECT_FALSE(popup->IsRootCanvas());
+    Frames();
+    ASSERT_EQ(painter.calls.size(), 2u);
+    EXPECT_EQ(painter.calls.back().dst.width, 400);  // hierarchy order: the later sibling on top
+    EXPECT_EQ(EventSystem::RaycastAll({540, 960}).front().graphic, sibling);
+    popup->overrideSorting = true;
+    popup->sortingOrder = 20;
+    painter.calls.clear();
+    Frames();
+    ASSERT_EQ(painter.calls.size(), 2u);
+    EXPECT_EQ(painter.calls.back().dst.width, 300);
+    EXPECT_EQ(EventSystem::RaycastAll({540, 960}).front().graphic, popupImg);
+    EXPECT_FLOAT_EQ(popup->ScaleFactor(), canvas->ScaleFactor());
+}

@@ -473,3 +473,48 @@ TEST_F(UiWidgets, TouchesFromInputReachTheUi) {
     EXPECT_NE(b->button->CurrentState(), Selectable::State::Pressed);
     Input::Reset();
 }
+
+// UI tweens run on the tween engine and stop quietly when their component goes.
+TEST_F(UiWidgets, UiTweensMoveFadeAndEndWithTheirTarget) {
+    Frames();
+    RectTransform* card = Box("Card", canvasGo->transform(), {0, -500}, {300, 400});
+    Image* img = card->gameObject()->AddComponent<Image>();
+    CanvasGroup* group = card->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    UiTween::AnchorPosY(card, 0, 0.5f).SetEase(Ease::Linear);
+    UiTween::Fade(group, 1, 0.5f).SetEase(Ease::Linear);
+    UiTween::Fade(img, 0.5f, 0.5f);
+    UiTween::SizeDelta(card, {600, 400}, 0.5f);
+    Frames(15);
+    EXPECT_NEAR(card->AnchoredPosition().y, -250, 20);
+    EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(card->AnchoredPosition().y, 0);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    EXPECT_FLOAT_EQ(img->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(card->Size().x, 600);
+    Tween t = UiTween::FillAmount(img, 0, 1);
+    Destroy(card->gameObject());
+    Frames(2);
+    EXPECT_FALSE(t.IsActive());
+}
+
+TEST_F(UiWidgets, HoverHighlightsAndPreserveAspectFitsTheSprite) {
+    Frames();
+    ButtonRig* b = MakeButton("Hover", canvasGo->transform(), {0, 0}, {300, 120});
+    b->button->fadeDuration = 0;
+    Pointer(false, centre);  // a mouse over the button, not pressed
+    EXPECT_EQ(b->button->CurrentState(), Selectable::State::Highlighted);
+    EXPECT_EQ(b->image->CurrentTint(), b->button->highlightedColor);
+    Pointer(false, {5, 5});
+    EXPECT_EQ(b->button->CurrentState(), Selectable::State::Normal);
+
+    // A 100 x 110 ship in a 400 x 200 box: full height, width by its aspect, centred.
+    Image* ship = ImageBox("Ship", canvasGo->transform(), {0, 0}, {400, 200});
+    ship->sprite = "sprites/player.svg";
+    ship->preserveAspect = true;
+    Rect r = ship->DrawRect();
+    EXPECT_NEAR(r.height, 200, 1e-3f);
+    EXPECT_NEAR(r.width, 200 * 100.0f / 110.0f, 1e-2f);
+    EXPECT_NEAR(r.center().x, 540, 1e-3f);
+}

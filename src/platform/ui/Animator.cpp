@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 
@@ -14,28 +15,10 @@ SW_REGISTER_COMPONENT(Animator);
 namespace ui {
 
 float Ease(const std::string& name, float t) {
-    t = mathf::Clamp01(t);
-    constexpr float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
-    if (name == "Linear") return t;
-    if (name == "InQuad") return t * t;
-    if (name == "InOutQuad") return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;
-    if (name == "InCubic") return t * t * t;
-    if (name == "OutCubic") return 1 - std::pow(1 - t, 3.0f);
-    if (name == "InOutCubic") return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    if (name == "InBack") return c3 * t * t * t - c1 * t * t;
-    if (name == "OutBack") return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
-    if (name == "InOutBack")
-        return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
-                        : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-    if (name == "OutBounce") {
-        constexpr float n1 = 7.5625f, d1 = 2.75f;
-        if (t < 1 / d1) return n1 * t * t;
-        if (t < 2 / d1) { t -= 1.5f / d1; return n1 * t * t + 0.75f; }
-        if (t < 2.5f / d1) { t -= 2.25f / d1; return n1 * t * t + 0.9375f; }
-        t -= 2.625f / d1;
-        return n1 * t * t + 0.984375f;
-    }
-    return 1 - (1 - t) * (1 - t);  // OutQuad
+    // The tween engine's curves, so clips and tweens move alike.
+    sw::Ease e = sw::Ease::OutQuad;
+    EaseFromName(name, e);
+    return EaseValue(e, mathf::Clamp01(t));
 }
 
 }  // namespace ui

@@ -9,8 +9,7 @@
 //               localPosition (xyz), localPosition.x, localPosition.y, scale (xyz), rotation (z
 //               degrees, x of the value), alpha (the CanvasGroup, else the Graphic), color,
 //               fillAmount (Image), active (x > 0.5)
-//   eases:      Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack,
-//               OutBack, InOutBack, OutBounce (default OutQuad)
+//   eases:      the tween engine's names (Linear, OutQuad, OutBack, ...; default OutQuad)
 #include <string>
 #include <vector>
 

@@ -102,10 +102,10 @@ float SvgAspect(const std::string& assetPath) {
         std::string head = text->substr(0, 2048);
         std::smatch m;
         if (std::regex_search(head, m, std::regex(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))"))) {
-            float w = std::stof(m[1]), h = std::stof(m[2]);
+            float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
             if (w > 0 && h > 0) aspect = w / h;
         } else if (std::regex_search(head, m, std::regex(R"(<svg[^>]*\swidth\s*=\s*["']([\d.]+)[^>]*\sheight\s*=\s*["']([\d.]+))"))) {
-            float w = std::stof(m[1]), h = std::stof(m[2]);
+            float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
             if (w > 0 && h > 0) aspect = w / h;
         }
     }

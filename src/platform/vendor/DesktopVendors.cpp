@@ -500,6 +500,7 @@ DesktopStorePurchases::~DesktopStorePurchases() { DesktopOverlay::Unregister(thi
 const std::string& DesktopStorePurchases::ReceiptsPath() const { return impl_->path; }
 
 void DesktopStorePurchases::Initialize(const std::vector<ProductDefinition>& catalogue) {
+    MainThreadDispatcher::Attach();   // its answers come through the main-thread queue
     impl_->Load();
     impl_->products.clear();
     for (auto& d : catalogue) {

@@ -246,6 +246,7 @@ int FakeStorePurchases::ConfirmCount(const std::string& productId) const {
 }
 
 void FakeStorePurchases::Initialize(const std::vector<ProductDefinition>& catalogue) {
+    MainThreadDispatcher::Attach();   // its answers come through the main-thread queue
     int times = script.duplicateCallbacks ? 2 : 1;
     if (script.initializeFails) {
         for (int i = 0; i < times; ++i)
