@@ -8,10 +8,14 @@
 #include "platform/KeyValueStore.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
+#include "core/CameraView.h"
+#include "platform/Tween.h"
+#include "platform/ui/Ui.h"
 #include "ui/Widgets.h"
 
 namespace sw {
 
+SW_REGISTER_COMPONENT(LevelHudRoot);
 SW_REGISTER_COMPONENT(HealthBarController);
 SW_REGISTER_COMPONENT(HealthBarInnerController);
 SW_REGISTER_COMPONENT(PlayerHealthTextController);
@@ -116,15 +120,19 @@ void ShieldController::Start() {
         }, this);
 }
 
-void RespawnCountController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("text", text); }
+void RespawnCountController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("text", text); v("format", format); }
 void RespawnCountController::Start() {
     Ref<RespawnCountController> self = this;
     if (auto* ev = Hub())
         ev->OnRespawnCountChange.Add([self](int n) {
             if (!self) return;
-            self->shown = std::to_string(n);
+            self->shown = Format0(self->format, std::to_string(n));
             SetLabelText(self->text.Get(), self->shown);
         }, this);
+    if (auto* gc = GameController::Instance.Get()) {
+        shown = Format0(format, std::to_string(gc->RespawnCount()));
+        SetLabelText(text.Get(), shown);
+    }
 }
 
 void ScoreController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("text", text); }
@@ -162,7 +170,12 @@ void DiamondController::HandleSpawn(Vector3 position, int dProb, int) {
     else if (auto* gc = GameController::Instance.Get()) gc->SetDiamondCount(gc->DiamondCount() + 1);
 }
 Routine DiamondController::Fly(Ref<GameObject> gem) {
-    TweenMove(gem->transform(), transform()->Position(), 0.8f);
+    // The counter is an interface element (screen pixels); the gem flies in the world to the
+    // point under it.
+    Vector3 target = transform()->Position();
+    if (dynamic_cast<RectTransform*>(transform())) target = CameraView::ScreenToWorldPoint(Vector3(Vector2(target), 0));
+    target.z = 0;
+    Tween::Move(gem->transform(), target, 0.8f).SetEase(Ease::InQuad);
     co_await Wait(0.8f);
     if (gem) Destroy(gem.Get());
     if (auto* gc = GameController::Instance.Get()) gc->SetDiamondCount(gc->DiamondCount() + 1);
@@ -190,6 +203,7 @@ void LevelLabelController::Show(const std::string& s) {
     shown = s;
     SetLabelText(text.Get(), s);
     SetVisible(banner.Get(), true);
+    PopIn(banner.Get(), 0.35f);
     StopRoutine(hide_);
     hide_ = StartRoutine(HideLater());
 }
@@ -198,14 +212,29 @@ Routine LevelLabelController::HideLater() {
     SetVisible(banner.Get(), false);
 }
 
-void LevelIndexLabel::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("text", text); v("format", format); }
+void LevelIndexLabel::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("text", text);
+    v("format", format);
+    v("tutorialText", tutorialText);
+}
 void LevelIndexLabel::Start() {
     Ref<LevelIndexLabel> self = this;
-    if (auto* ev = Hub()) ev->OnUpdateLevelIndex.Add([self](int lv) { if (self) self->Refresh(lv); }, this);
-    if (auto* gc = GameController::Instance.Get()) Refresh(gc->GameLevel());
+    auto current = [self] {
+        if (auto* gc = GameController::Instance.Get(); gc && self) self->Refresh(gc->GameLevel());
+    };
+    if (auto* ev = Hub()) {
+        ev->OnUpdateLevelIndex.Add([self](int lv) { if (self) self->Refresh(lv); }, this);
+        // The first launch seeds the saved data after the labels start; back on the home screen
+        // the tutorial may have ended and a level been won.
+        ev->OnGameStart.Add(current, this);
+        ev->OnNextButtonClicked.Add(current, this);
+    }
+    current();
 }
 void LevelIndexLabel::Refresh(int level) {
-    shown = Format0(format, std::to_string(level));
+    auto* gc = GameController::Instance.Get();
+    shown = gc && gc->IsShowTutorial() && !tutorialText.empty() ? tutorialText : Format0(format, std::to_string(level));
     SetLabelText(text.Get(), shown);
 }
 
@@ -225,7 +254,12 @@ void LowHealthEffect::Start() {
 void LowHealthEffect::Refresh() { SetVisible(effect.Get(), isLow || isPoisoned); }
 
 void warningController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("sign", sign); v("showTime", showTime); }
-void warningController::Start() { SetVisible(sign.Get(), false); }
+void warningController::Start() {
+    SetVisible(sign.Get(), false);
+    // The warning sign and siren come with the boss's name.
+    Ref<warningController> self = this;
+    if (auto* ev = Hub()) ev->OnShowBossName.Add([self](std::string) { if (self) self->ShowWarning(); }, this);
+}
 void warningController::ShowWarning() {
     SetVisible(sign.Get(), true);
     if (auto* ev = Hub()) ev->PlayWarningAudio();
@@ -248,11 +282,12 @@ void adsSpinLoading::Start() {
     SetVisible(spinner.Get(), false);
 }
 
-void ButtonController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("buttons", buttons); }
+void ButtonController::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("buttons", buttons); v("pauseButton", pauseButton); }
 void ButtonController::Start() {
-    auto* ev = Hub();
-    if (!ev) return;
     Ref<ButtonController> self = this;
+    OnClick(pauseButton.Get(), [self] { if (self) self->OnPauseClicked(); }, this);
+    auto* ev = Hub();
+    if (!ev) { SetShown(false); return; }
     auto show = [self](bool on) { return [self, on] { if (self) self->SetShown(on); }; };
     ev->OnGameStart.Add(show(true), this);
     ev->OnResumeAfterReset.Add(show(true), this);
@@ -276,16 +311,91 @@ void ButtonController::OnPauseClicked() {
 
 // --- settings ---
 
-void StartSettingPanel::Fields(FieldVisitor& v) { Behaviour::Fields(v); v("panel", panel); }
+void StartSettingPanel::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("panel", panel);
+    v("musicToggle", musicToggle);
+    v("soundToggle", soundToggle);
+    v("musicLabel", musicLabel);
+    v("soundLabel", soundLabel);
+    v("musicSlider", musicSlider);
+    v("soundSlider", soundSlider);
+    v("control1Button", control1Button);
+    v("control2Button", control2Button);
+    v("closeButton", closeButton);
+    v("homeButton", homeButton);
+    v("onText", onText);
+    v("offText", offText);
+    v("selectedColor", selectedColor);
+    v("unselectedColor", unselectedColor);
+}
+
 void StartSettingPanel::Start() {
     if (auto* ev = Hub()) ev->OnCloseUIPanel.Add(this, &StartSettingPanel::HandleCloseUIPanel);
+    Wire();
+    if (!isOpen) SetVisible(panel.Get(), false);
 }
+
+void StartSettingPanel::Wire() {
+    if (wired_) return;
+    wired_ = true;
+    Ref<StartSettingPanel> self = this;
+    OnClick(musicToggle.Get(), [self] {
+        if (!self) return;
+        auto* m = MusicsManager::Instance.Get();
+        bool on = m ? m->MusicOn() : PlayerPrefs::GetInt(PrefID::SETTING_BACKGROUND_AUDIO_MUTE, SavedDefaults::MUSIC_ON) == 1;
+        self->SetMusicOn(!on);
+    }, this);
+    OnClick(soundToggle.Get(), [self] {
+        if (!self) return;
+        auto* m = MusicsManager::Instance.Get();
+        bool on = m ? m->SoundOn() : PlayerPrefs::GetInt(PrefID::SETTING_EFFECT_AUDIO_MUTE, SavedDefaults::SOUND_ON) == 1;
+        self->SetSoundOn(!on);
+    }, this);
+    if (musicSlider) musicSlider->onValueChanged.Add([self](float v) { if (self) self->SetMusicVolume(v); }, this);
+    if (soundSlider) soundSlider->onValueChanged.Add([self](float v) { if (self) self->SetSoundVolume(v); }, this);
+    OnClick(control1Button.Get(), [self] { if (self) self->SetControlType(int(Controll::CONTROL_1)); }, this);
+    OnClick(control2Button.Get(), [self] { if (self) self->SetControlType(int(Controll::CONTROL_2)); }, this);
+    OnClick(closeButton.Get(), [self] { if (self) self->Close(); }, this);
+    OnClick(homeButton.Get(), [self] {
+        if (!self) return;
+        self->isOpen = false;
+        SetVisible(self->panel.Get(), false);
+        if (auto* gc = GameController::Instance.Get()) gc->BackToHome();
+    }, this);
+}
+
+void StartSettingPanel::Refresh() {
+    auto* m = MusicsManager::Instance.Get();
+    bool musicOn = m ? m->MusicOn() : PlayerPrefs::GetInt(PrefID::SETTING_BACKGROUND_AUDIO_MUTE, SavedDefaults::MUSIC_ON) == 1;
+    bool soundOn = m ? m->SoundOn() : PlayerPrefs::GetInt(PrefID::SETTING_EFFECT_AUDIO_MUTE, SavedDefaults::SOUND_ON) == 1;
+    float musicVolume = m ? m->MusicVolume() : PlayerPrefs::GetFloat(PrefID::SETTING_BACKGROUND_AUDIO_VOLUME, SavedDefaults::MUSIC_VOLUME);
+    float soundVolume = m ? m->SoundVolume() : PlayerPrefs::GetFloat(PrefID::SETTING_EFFECT_AUDIO_VOLUME, SavedDefaults::SOUND_VOLUME);
+    int control = PlayerPrefs::GetInt(PrefID::CONTROL_TYPE_ID, SavedDefaults::CONTROL) == int(Controll::CONTROL_2) ? 1 : 0;
+    SetLabelText(musicLabel.Get(), musicOn ? onText : offText);
+    SetLabelText(soundLabel.Get(), soundOn ? onText : offText);
+    if (auto* b = FindButton(musicToggle.Get())) SetLabelColor(b->GetComponent<Image>(), musicOn ? selectedColor : unselectedColor);
+    if (auto* b = FindButton(soundToggle.Get())) SetLabelColor(b->GetComponent<Image>(), soundOn ? selectedColor : unselectedColor);
+    if (musicSlider) musicSlider->SetValueWithoutNotify(mathf::Clamp01(musicVolume));
+    if (soundSlider) soundSlider->SetValueWithoutNotify(mathf::Clamp01(soundVolume));
+    if (auto* b = FindButton(control1Button.Get())) SetLabelColor(b->GetComponent<Image>(), control == 0 ? selectedColor : unselectedColor);
+    if (auto* b = FindButton(control2Button.Get())) SetLabelColor(b->GetComponent<Image>(), control == 1 ? selectedColor : unselectedColor);
+    SetVisible(homeButton.Get(), isInGame);
+}
+
 void StartSettingPanel::Open() {
+    Wire();
     isInGame = false;
+    isOpen = true;
     SetVisible(panel.Get(), true);
+    PopIn(panel.Get(), 0.3f);
+    Refresh();
     if (auto* gc = GameController::Instance.Get()) gc->IsDisplayUIPanel = true;
 }
+
 void StartSettingPanel::Close() {
+    if (!isOpen) return;
+    isOpen = false;
     SetVisible(panel.Get(), false);
     if (isInGame) {
         if (auto* gc = GameController::Instance.Get()) gc->PauseGame();  // resumes
@@ -293,20 +403,28 @@ void StartSettingPanel::Close() {
     }
     if (auto* gc = GameController::Instance.Get()) gc->IsDisplayUIPanel = false;
 }
+
 void StartSettingPanel::InitForInGame() {
+    Wire();
     isInGame = true;
+    isOpen = true;
     SetVisible(panel.Get(), true);
+    Refresh();
 }
+
 void StartSettingPanel::HandleCloseUIPanel() {
     if (!isInGame) Close();
 }
+
 void StartSettingPanel::SetMusicOn(bool on) {
     if (auto* m = MusicsManager::Instance.Get()) m->SetMusicOn(on);
     else PlayerPrefs::SetInt(PrefID::SETTING_BACKGROUND_AUDIO_MUTE, on ? 1 : 0);
+    Refresh();
 }
 void StartSettingPanel::SetSoundOn(bool on) {
     if (auto* m = MusicsManager::Instance.Get()) m->SetSoundOn(on);
     else PlayerPrefs::SetInt(PrefID::SETTING_EFFECT_AUDIO_MUTE, on ? 1 : 0);
+    Refresh();
 }
 void StartSettingPanel::SetMusicVolume(float v) {
     v = mathf::Clamp01(v);
@@ -322,6 +440,7 @@ void StartSettingPanel::SetControlType(int control) {
     control = control == int(Controll::CONTROL_2) ? 1 : 0;
     PlayerPrefs::SetInt(PrefID::CONTROL_TYPE_ID, control);
     if (auto* gc = GameController::Instance.Get()) gc->ControlType = control;
+    Refresh();
 }
 
 // --- ship shield ---

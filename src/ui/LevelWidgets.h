@@ -11,6 +11,14 @@
 namespace sw {
 
 class Player;
+class Slider;
+
+// Marks the root of the level's widgets, which the UI controller shows while a level runs.
+class LevelHudRoot : public Behaviour {
+    SW_COMPONENT(LevelHudRoot)
+public:
+    void Fields(FieldVisitor& v) override { Behaviour::Fields(v); }
+};
 
 // Shows or hides the ship's health bar; refills the ship on a reset after a revive.
 class HealthBarController : public Behaviour {
@@ -70,6 +78,7 @@ class RespawnCountController : public Behaviour {
     SW_COMPONENT(RespawnCountController)
 public:
     Ref<Component> text;
+    std::string format = "x{0}";
     std::string shown;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -125,6 +134,7 @@ class LevelIndexLabel : public Behaviour {
 public:
     Ref<Component> text;
     std::string format = "LEVEL {0}";
+    std::string tutorialText = "TUTORIAL";  // shown instead while the tutorial runs
     std::string shown;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -171,6 +181,7 @@ class ButtonController : public Behaviour {
     SW_COMPONENT(ButtonController)
 public:
     std::vector<Ref<GameObject>> buttons;
+    Ref<GameObject> pauseButton;
     bool isShown = false;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -178,12 +189,22 @@ public:
     void OnPauseClicked();
 };
 
-// Music and sound switches and volumes, and the control scheme.
+// Music and sound switches and volumes, and the control scheme. The home screen opens it as a
+// panel; the pause panel shows its own copy for in-game use, whose close button resumes the game.
 class StartSettingPanel : public Behaviour, public ISettingsPanel {
     SW_COMPONENT(StartSettingPanel)
 public:
     Ref<GameObject> panel;
+    Ref<GameObject> musicToggle, soundToggle;    // buttons; their labels show ON or OFF
+    Ref<Component> musicLabel, soundLabel;
+    Ref<Slider> musicSlider, soundSlider;        // 0..1
+    Ref<GameObject> control1Button, control2Button;
+    Ref<GameObject> closeButton, homeButton;     // home: in-game only (back to the home screen)
+    std::string onText = "ON", offText = "OFF";
+    Color selectedColor{0.153f, 0.878f, 1, 1}, unselectedColor{0.35f, 0.4f, 0.47f, 1};
     bool isInGame = false;
+    bool isOpen = false;
+
     void Fields(FieldVisitor& v) override;
     void Start() override;
     void Open();
@@ -194,9 +215,13 @@ public:
     void SetMusicVolume(float v);
     void SetSoundVolume(float v);
     void SetControlType(int control);
+    // Shows the stored settings.
+    void Refresh();
 
 private:
     void HandleCloseUIPanel();
+    bool wired_ = false;
+    void Wire();
 };
 
 // The ship's shield: deflects enemy bullets that touch it.
