@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/ApplicationStart.h"
+#include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
@@ -18,7 +19,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;      // empty: the platform default (Storage::DataDirectory)
     std::string assetDir;     // empty: SW_ASSETS or the build's asset folder
-    std::string scene = "GamePlayScene";
+    std::string scene = "Loading";
+    bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
 };
 
@@ -31,6 +33,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--data-dir", o.dataDir, "folder for saved data");
     app.add_option("--assets", o.assetDir, "asset folder (default: $SW_ASSETS or the source tree's assets)");
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
+    app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
         if (Boot(options)) {
+            if (options.autoplay) sw::AutoPlay::Install(options.display.headless);
             code = application.Run();
             sw::Log::Info("ran {} frames", application.FrameCount());
         }

@@ -3,6 +3,7 @@
 // world-space canvas fitted to it) and the play area grows with it (BoundaryController).
 #include "core/Delegate.h"
 #include "core/GameLinks.h"
+#include "enemies/IActiveable.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -72,12 +73,6 @@ public:
 };
 
 // A wave entry that needs no start.
-class IActiveable {
-public:
-    virtual ~IActiveable() = default;
-    virtual void ActiveObject() = 0;
-};
-
 class Activation : public Behaviour, public IActiveable {
     SW_COMPONENT(Activation)
 public:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/RenderSystem.h"

@@ -11,6 +11,7 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/vendor/CallbackWorker.h"
 #include "platform/vendor/DesktopOverlay.h"
 #include "platform/vendor/DesktopVendors.h"
 #include "platform/vendor/FakeVendors.h"
@@ -486,3 +487,23 @@ TEST_F(VendorTest, DesktopOverlayTakesTapsFromInputAndReportsPauseAndResume) {
 }
 
 }  // namespace
+
+namespace sw {
+namespace {
+
+// The worker waits for a delayed callback's deadline; destroying the worker then (an SDK facade
+// going away with a retry pending) must not leave it reading the dropped entry (address sanitizer).
+TEST(CallbackWorkerTest, DestroyedWhileWaitingForADelayedCallback) {
+    for (int i = 0; i < 3; ++i) {
+        bool ran = false;
+        {
+            CallbackWorker worker;
+            worker.Post([&ran] { ran = true; }, 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(ran);
+    }
+}
+
+}  // namespace
+}  // namespace sw

@@ -156,10 +156,12 @@ TEST_F(PlaySceneTest, TheGameStartsIntoThePlaySceneAndSeedsTheStore) {
     EXPECT_TRUE(SoundController::Instance);
     EXPECT_EQ(PlayerPrefs::GetInt("loaded"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("coin"), 20000);
-    EXPECT_EQ(GameController::Instance->planetObjects.size(), 1u);
-    // The play area comes from the scene's rectangle: 6.2 x 11 around the origin.
-    EXPECT_FALSE(GameController::Instance->CheckOutsideBoundary(3.0f, 5.4f));
-    EXPECT_TRUE(GameController::Instance->CheckOutsideBoundary(3.1f, 0));
+    EXPECT_EQ(GameController::Instance->planetObjects.size(), 3u);
+    // The play area comes from the scene's rectangle: 9 x 17 around (0, 1.5), reaching above the
+    // screen where wave enemies wait before they fly in.
+    EXPECT_FALSE(GameController::Instance->CheckOutsideBoundary(4.4f, 9.9f));
+    EXPECT_TRUE(GameController::Instance->CheckOutsideBoundary(4.5f, 0));
+    EXPECT_TRUE(GameController::Instance->CheckOutsideBoundary(0, -7.0f));
     EXPECT_EQ(World::Get().FindObjectsOfType<MaxAdsClient>().size(), 1u);
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+// Everything with health that can be destroyed: the ship, enemies, obstacles and boss parts.
+// Applies bullet hits with the critical rule, body contact with the ship, damage numbers, the coin
+// payout of a kill and the removal of objects that leave the play area.
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+
+namespace sw {
+
+class BulletController;
+
+class KillableObject : public Behaviour {
+    SW_COMPONENT(KillableObject)
+public:
+    bool isActive = false;
+    bool isShowDamagePopup = true;
+    float health = 100;
+    float MaxHealth = 0;
+    int score = 0;                   // coins paid on death, before the ship's coin gain
+    Ref<GameObject> hitFx;           // last hit effect used
+    std::string destroyVFX;          // template spawned on death
+    std::vector<std::string> sprites;
+    Ref<Component> spriteRenderer;   // the drawn sprite (hidden on death)
+    Ref<Component> enemyCollider;
+    Ref<Transform> damageTextTransform;
+    Ref<Transform> canvas;           // where damage numbers appear; found among children when unset
+    bool isKillOnInvisible = true;
+    bool isDestroyed = false;
+    bool isCritical = false;         // the last hit's critical flag
+
+    void Fields(FieldVisitor& v) override;
+    void Start() override;
+    void FixedUpdate() override { CheckOutside(); }
+    void OnTriggerEnter2D(Collider2D* other) override;
+
+    virtual float Health() const { return health; }
+    virtual void SetHealth(float value) {
+        health = value;
+        OnHealthDecrease();
+    }
+    // Removes the object once it is no longer strictly inside the play area.
+    virtual void CheckOutside();
+    virtual void OnHealthDecrease() {}
+    // Contact with another object (trigger begin); the physics callback forwards here.
+    virtual void OnContact(GameObject* other);
+    virtual void GetDamage(float damage);
+    virtual void GetDamage(float damage, Vector3 position);
+    virtual void KillObject();
+
+    void DisplayDamagePopup(float damage);
+    void Score() { Score(true); }
+    void Score(bool isSpawnCoin);
+    void PlayHitSFX(bool isBoss);
+
+protected:
+    // Body contact with the ship and bullet hits; shared by the derived kinds.
+    void HandlePlayerContact(GameObject* ship);
+    // The bullet part of a hit: deactivates non-piercing bullets, returns the damage to take.
+    float TakeBullet(BulletController* bullet);
+    void ShowHitEffect(Vector3 position);
+    void HideSprite();
+    void SpawnDestroyVfx();
+};
+
+}  // namespace sw

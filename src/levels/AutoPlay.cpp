@@ -1,0 +1,185 @@
+#include "levels/AutoPlay.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/GameController.h"
+#include "core/SavedKeys.h"
+#include "enemies/Enemy.h"
+#include "core/Movers.h"
+#include "levels/Levels.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "player/Player.h"
+#include "player/PlayerMoving.h"
+#include "player/PlayerShipLoader.h"
+#include "projectiles/BulletController.h"
+
+namespace sw {
+
+namespace {
+AutoPlay* gCurrent = nullptr;
+constexpr float HOME_WAIT_FRAMES = 30;     // frames on the home screen before the tap
+constexpr float LOOK_AHEAD = 1.1f;         // s of enemy-bullet flight the bot considers
+constexpr float DODGE_HALF_WIDTH = 0.6f;   // how close (x) a bullet may pass the ship
+constexpr float STEP_X = 0.15f;
+
+Vector2 ToScreen(Vector3 world) {
+    if (auto* cam = Camera::Main()) {
+        Vector3 s = cam->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    return {0, 0};
+}
+
+struct Threat {
+    Vector2 position, velocity;
+};
+
+std::vector<Threat> EnemyBullets() {
+    std::vector<Threat> out;
+    for (auto* b : World::Get().FindObjectsOfType<BulletController>()) {
+        GameObject* go = b->gameObject();
+        if (go->CompareTag("Bullet")) continue;
+        Vector3 v{0, -3, 0};
+        if (auto* m = go->GetComponent<DirectMoving>()) v = m->Velocity();
+        Vector3 p = go->transform()->Position();
+        out.push_back({{p.x, p.y}, {v.x, v.y}});
+    }
+    return out;
+}
+
+float Danger(float x, float shipY, const std::vector<Threat>& threats) {
+    float danger = 0;
+    for (const auto& t : threats) {
+        float dy = t.position.y - shipY;
+        if (std::fabs(dy) < 0.45f && std::fabs(t.position.x - x) < DODGE_HALF_WIDTH) danger += 4;
+        if (t.velocity.y >= -0.01f || dy < 0) continue;
+        float time = dy / -t.velocity.y;
+        if (time > LOOK_AHEAD) continue;
+        float bx = t.position.x + t.velocity.x * time;
+        if (std::fabs(bx - x) < DODGE_HALF_WIDTH) danger += 1.5f - time;
+    }
+    return danger;
+}
+}  // namespace
+
+std::string AutoPlayResult::Line() const {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "autoplay: %s level %d coins %d time %.1fs", victory ? "victory" : "defeat", level,
+                  coins, seconds);
+    return buf;
+}
+
+AutoPlay::AutoPlay() {
+    gCurrent = this;
+    Input::InstallFrameHook();
+    system_ = World::Get().AddSystem(Phase::Input, [this] { Step(); }, 100);
+}
+
+AutoPlay::~AutoPlay() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+AutoPlay& AutoPlay::Install(bool quitWhenDone, float maxSeconds) {
+    auto& bot = World::Get().Service<AutoPlay>();
+    bot.quitWhenDone_ = quitWhenDone;
+    bot.maxSeconds_ = maxSeconds;
+    return bot;
+}
+
+AutoPlay* AutoPlay::Current() { return gCurrent; }
+
+float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float wantX) {
+    auto threats = EnemyBullets();
+    float best = shipX, bestCost = 1e9f;
+    for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
+        float cost = Danger(x, shipY, threats) * 10 + std::fabs(x - wantX) * 0.5f + std::fabs(x - shipX) * 0.3f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = x;
+        }
+    }
+    return best;
+}
+
+void AutoPlay::Step() {
+    auto* gc = GameController::Instance.Get();
+    switch (stage_) {
+        case Stage::WaitHome:
+            if (!gc || !PlayerShipLoader::Instance || gc->State == GameState::PLAYING) return;
+            if (++homeFrames_ < HOME_WAIT_FRAMES) return;
+            // The bot plays the stored level: a store still in the tutorial skips it, as the
+            // developer control does.
+            if (PlayerPrefs::GetInt(SavedKeys::TUTO, SavedDefaults::TUTO) == 1) {
+                PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+                Log::Info("autoplay: tutorial skipped");
+            }
+            stage_ = Stage::Tap;
+            // The touch-to-play zone covers the lower screen; the finger lands below the ship.
+            Input::SetPointer(true, ToScreen(Vector3(0, Player::START_Y - 0.5f, 0)));
+            return;
+        case Stage::Tap:
+            if (!gc) return;
+            if (gc->State != GameState::PLAYING) {
+                Input::SetPointer(true, ToScreen(Vector3(0, Player::START_Y - 0.5f, 0)));
+                return;
+            }
+            startTime_ = Time::time;
+            stage_ = Stage::Play;
+            [[fallthrough]];
+        case Stage::Play: {
+            if (!gc) return;
+            if (auto* loader = LevelLoader::Instance.Get())
+                if (auto* level = loader->CurrentLevel())
+                    if (auto* lc = level->GetComponent<LevelController>()) result_.level = lc->levelIndex;
+            result_.coins = gc->CoinCount();
+            if (gc->State == GameState::VICTORY) return Finish(true);
+            if (gc->State == GameState::GAMEOVER) return Finish(false);
+            if (Time::time - startTime_ > maxSeconds_) return Finish(false);
+            Steer();
+            return;
+        }
+        case Stage::Done:
+            return;
+    }
+}
+
+void AutoPlay::Steer() {
+    auto* loader = PlayerShipLoader::Instance.Get();
+    Player* ship = loader ? loader->GetPlayer() : nullptr;
+    PlayerMoving* moving = loader ? loader->GetPlayerMoving() : nullptr;
+    if (!ship || !moving) return;
+    Vector3 s = ship->transform()->Position();
+    // Under the lowest enemy on screen (it is the one the guns reach first).
+    float want = s.x, lowest = 1e9f;
+    for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>()) {
+        Vector3 p = e->transform()->Position();
+        if (p.y > 5.3f || e->isDestroyed) continue;
+        if (p.y < lowest - 0.3f || (std::fabs(p.y - lowest) <= 0.3f && std::fabs(p.x - s.x) < std::fabs(want - s.x))) {
+            lowest = std::min(lowest, p.y);
+            want = p.x;
+        }
+    }
+    float minX = moving->borders.minX, maxX = moving->borders.maxX;
+    if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
+    targetX_ = ChooseX(s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
+    Input::SetPointer(true, ToScreen(Vector3(targetX_, Player::START_Y - moving->yOffset, 0)));
+}
+
+void AutoPlay::Finish(bool victory) {
+    stage_ = Stage::Done;
+    result_.finished = true;
+    result_.victory = victory;
+    result_.seconds = Time::time - startTime_;
+    Input::SetPointer(false, ToScreen(Vector3(targetX_, Player::START_Y - 0.5f, 0)));
+    std::string line = result_.Line();
+    Log::Info("{}", line);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    if (quitWhenDone_) Device::Quit();
+}
+
+}  // namespace sw

@@ -1,0 +1,53 @@
+#pragma once
+// The bot behind --autoplay: it plays through the same touch input a player uses (Input::
+// SetPointer), taps the touch-to-play zone, then holds a finger below the ship and steers it
+// under the nearest enemy while keeping clear of enemy bullets. When the level ends it prints one
+// result line and, when asked, ends the run.
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace sw {
+
+struct AutoPlayResult {
+    bool finished = false;
+    bool victory = false;
+    int level = 0;      // the level played (the template's levelIndex)
+    int coins = 0;      // coins of the level
+    float seconds = 0;  // game time from the tap to the end
+    std::string Line() const;  // "autoplay: victory level 1 coins 120 time 83.4s"
+};
+
+class AutoPlay : public WorldService {
+public:
+    // Installs the bot in the current world. quitWhenDone ends the run after the result line;
+    // maxSeconds of game time after the tap count as a defeat.
+    static AutoPlay& Install(bool quitWhenDone, float maxSeconds = 900);
+    static AutoPlay* Current();
+
+    const AutoPlayResult& Result() const { return result_; }
+    // The x the bot steers the ship to this frame (world units), for tests.
+    float TargetX() const { return targetX_; }
+    // The pointer's world position the bot holds (ship position minus the control offset).
+    static float ChooseX(float shipX, float shipY, float minX, float maxX, float wantX);
+
+    AutoPlay();
+    ~AutoPlay() override;
+
+private:
+    enum class Stage { WaitHome, Tap, Play, Done };
+    void Step();
+    void Steer();
+    void Finish(bool victory);
+
+    Stage stage_ = Stage::WaitHome;
+    int homeFrames_ = 0;
+    float startTime_ = 0;
+    bool quitWhenDone_ = false;
+    float maxSeconds_ = 900;
+    float targetX_ = 0;
+    int system_ = 0;
+    AutoPlayResult result_;
+};
+
+}  // namespace sw

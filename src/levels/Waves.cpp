@@ -1,0 +1,201 @@
+#include "levels/Waves.h"
+
+#include "core/GameController.h"
+#include "core/GameEvents.h"
+#include "enemies/Enemy.h"
+#include "enemies/KillableObject.h"
+#include "levels/Difficulty.h"
+#include "levels/Glue.h"
+#include "levels/Levels.h"
+#include "player/Player.h"
+#include "player/PlayerShipLoader.h"
+#include "powerups/PowerupHooks.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(BaseWave);
+SW_REGISTER_COMPONENT(WaveController);
+SW_REGISTER_COMPONENT(RandomWave);
+SW_REGISTER_COMPONENT(DoGroupPath);
+SW_REGISTER_COMPONENT(PowerupWave);
+SW_REGISTER_COMPONENT(BossWave);
+
+void BaseWave::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void BaseWave::SetupSubLevelController() {
+    Transform* parent = transform()->Parent();
+    subLevelController = parent ? parent->gameObject()->GetComponent<SubLevelController>() : nullptr;
+}
+
+// --- group wave ---
+
+void WaveController::Fields(FieldVisitor& v) { BaseWave::Fields(v); }
+
+void WaveController::Start() {
+    SetupSubLevelController();
+    GetUndestroyableChildCount();
+}
+
+void WaveController::StartWave() {
+    for (Transform* child : std::vector<Transform*>(transform()->Children())) {
+        for (auto& c : child->gameObject()->Components()) {
+            if (auto* a = dynamic_cast<IActiveable*>(c.get()); a && !c->IsDestroying()) {
+                a->ActiveObject();
+                break;
+            }
+        }
+    }
+}
+
+int WaveController::GetUndestroyableChildCount() {
+    // Indestructible blocks come with the obstacles; they mark themselves with this tag.
+    int n = 0;
+    std::function<void(Transform*)> walk = [&](Transform* t) {
+        for (Transform* c : t->Children()) {
+            auto* go = c->gameObject();
+            if (go->IsDestroying()) continue;
+            if (go->ActiveInHierarchy() && go->CompareTag("UndestroyableBlock")) ++n;
+            walk(c);
+        }
+    };
+    walk(transform());
+    undestroyableCount = n;
+    return n;
+}
+
+void WaveController::FixedUpdate() {
+    GetUndestroyableChildCount();
+    if (isFinishWave) return;
+    int children = 0;
+    for (Transform* c : transform()->Children())
+        if (!c->gameObject()->IsDestroying()) ++children;
+    if (children > undestroyableCount) return;
+    isFinishWave = true;
+    if (auto* sub = subLevelController.Get()) sub->LoadWaveFromSubLevel();
+}
+
+void WaveController::SetupDifficulty(float difficulty) {
+    for (auto* k : gameObject()->GetComponentsInChildren<KillableObject>()) k->SetHealth(DifficultyHealth(k->Health(), difficulty));
+    for (auto* e : gameObject()->GetComponentsInChildren<BaseEnemy>()) e->Damage = DifficultyDamage(e->Damage, difficulty);
+}
+
+// --- random wave ---
+
+void RandomWave::Fields(FieldVisitor& v) {
+    BaseWave::Fields(v);
+    v("waves", waves);
+    v("Difficulty", Difficulty);
+}
+
+void RandomWave::StartWave() {
+    if (waves.empty()) return;
+    int index = Random::Range(0, int(waves.size()));
+    GameObject* group = waves[size_t(index)].Get();
+    if (!group) return;
+    Transform* t = group->transform();
+    t->SetParent(transform()->Parent(), false);
+    t->SetLocalPosition(Vector3(0, 0, 0));
+    t->SetLocalRotation(Quaternion(1, 0, 0, 0));
+    t->SetSiblingIndex(transform()->GetSiblingIndex());
+    group->SetActive(true);
+    if (auto* wc = group->GetComponent<WaveController>()) {
+        wc->SetupDifficulty(Difficulty);
+        wc->SetupSubLevelController();
+        wc->StartWave();
+    }
+    Destroy(gameObject());
+}
+
+// --- moving sub-group ---
+
+void DoGroupPath::ActiveObject() { PlayPath(gameObject(), "", nullptr); }
+
+void DoGroupPath::FixedUpdate() {
+    for (Transform* c : transform()->Children())
+        if (!c->gameObject()->IsDestroying()) return;
+    Destroy(gameObject());
+}
+
+// --- power-up wave ---
+
+void PowerupWave::Fields(FieldVisitor& v) {
+    BaseWave::Fields(v);
+    v("IsShowFullSelection", IsShowFullSelection);
+}
+
+void PowerupWave::StartWave() {
+    auto* gc = GameController::Instance.Get();
+    auto* ev = GameEvents::Instance.Get();
+    if (!gc) return;
+    if (gc->State != GameState::PLAYING) {
+        if (ev && !subscribed_) {
+            ev->OnResumeAfterReset.Add(this, &PowerupWave::HandleRespawnShip);
+            subscribed_ = true;
+        }
+        return;
+    }
+    if (auto* loader = PlayerShipLoader::Instance.Get())
+        if (auto* p = loader->GetPlayer()) {
+            p->DisablePlayer(true, false, false, false);
+            p->MoveToInitPos();
+        }
+    gc->SetIsPlaying(false);
+    ShowPowerupChoice(subLevelController.Get(), IsShowFullSelection, gc->IsShowTutorial());
+}
+
+void PowerupWave::HandleRespawnShip() {
+    if (auto* ev = GameEvents::Instance.Get()) ev->OnResumeAfterReset.Remove(this, &PowerupWave::HandleRespawnShip);
+    subscribed_ = false;
+    StartWave();
+    StartRoutine(DisableAgain());
+}
+
+Routine PowerupWave::DisableAgain() {
+    co_await Wait(0.5f);
+    if (auto* loader = PlayerShipLoader::Instance.Get())
+        if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, false, false, false);
+}
+
+void PowerupWave::OnDestroy() {
+    if (!subscribed_) return;
+    if (auto* ev = GameEvents::Instance.Get()) ev->OnResumeAfterReset.Remove(this, &PowerupWave::HandleRespawnShip);
+}
+
+// --- boss wave ---
+
+void BossWave::Fields(FieldVisitor& v) {
+    BaseWave::Fields(v);
+    v("boss", boss);
+}
+
+IBossShell* BossWave::Boss() const { return dynamic_cast<IBossShell*>(boss.Get()); }
+
+void BossWave::StartWave() { StartRoutine(Intro()); }
+
+Routine BossWave::Intro() {
+    if (auto* b = Boss())
+        if (auto* ev = GameEvents::Instance.Get()) ev->ShowBossName(b->BossName());
+    co_await Wait(1.5f);
+    if (auto* b = Boss()) b->ActiveObject();
+}
+
+void BossWave::FixedUpdate() {
+    IBossShell* b = Boss();
+    if (!b || !b->IsInDestroyState()) return;
+    FinishWave();
+    boss.Reset();
+}
+
+void BossWave::FinishWave() {
+    Log::Info("FINISH BOSS WAVE");
+    auto* ev = GameEvents::Instance.Get();
+    if (!ev) return;
+    Ref<SubLevelController> sub = subLevelController;
+    ev->BossFinish([sub] {
+        if (auto* s = sub.Get()) s->LoadWaveFromSubLevel();
+    });
+}
+
+}  // namespace sw

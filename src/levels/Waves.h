@@ -1,0 +1,98 @@
+#pragma once
+// The wave kinds. A wave is started by its sub-level, notices on its own when it is over and
+// hands back through LoadWaveFromSubLevel.
+#include <string>
+#include <vector>
+
+#include "enemies/IActiveable.h"
+#include "platform/Engine.h"
+
+namespace sw {
+
+class SubLevelController;
+class BaseEnemy;
+
+class BaseWave : public Behaviour {
+    SW_COMPONENT(BaseWave)
+public:
+    static inline Ref<BaseWave> Instance;
+    Ref<SubLevelController> subLevelController;
+
+    void Awake() override;
+    void Start() override { SetupSubLevelController(); }
+    virtual void StartWave() {}
+    void SetupSubLevelController();
+};
+
+class WaveController : public BaseWave {
+    SW_COMPONENT(WaveController)
+public:
+    bool isFinishWave = false;
+    int undestroyableCount = 0;
+
+    void Fields(FieldVisitor& v) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void StartWave() override;
+    void SetupDifficulty(float difficulty);
+    int GetUndestroyableChildCount();
+};
+
+class RandomWave : public BaseWave {
+    SW_COMPONENT(RandomWave)
+public:
+    std::vector<Ref<GameObject>> waves;  // prepared groups (inactive), one is started
+    float Difficulty = 1;
+
+    void Fields(FieldVisitor& v) override;
+    void StartWave() override;
+};
+
+// A moving sub-group inside a group: its members ride along a path as its children.
+class DoGroupPath : public Behaviour, public IActiveable {
+    SW_COMPONENT(DoGroupPath)
+public:
+    void ActiveObject() override;
+    void FixedUpdate() override;
+};
+
+// Opens the power-up choice; the choice itself belongs to the power-up controller.
+class PowerupWave : public BaseWave {
+    SW_COMPONENT(PowerupWave)
+public:
+    bool IsShowFullSelection = false;
+    void Fields(FieldVisitor& v) override;
+    void StartWave() override;
+    void OnDestroy() override;
+
+private:
+    void HandleRespawnShip();
+    Routine DisableAgain();
+    bool subscribed_ = false;
+};
+
+// What a boss wave needs of its boss.
+class IBossShell {
+public:
+    virtual ~IBossShell() = default;
+    virtual std::string BossName() const = 0;
+    virtual void ActiveObject() = 0;
+    virtual bool IsInDestroyState() const = 0;
+};
+
+class BossWave : public BaseWave {
+    SW_COMPONENT(BossWave)
+public:
+    Ref<Component> boss;  // an IBossShell
+
+    void Fields(FieldVisitor& v) override;
+    void StartWave() override;
+    void FixedUpdate() override;
+    void FinishWave();
+
+private:
+    Routine Intro();
+    IBossShell* Boss() const;
+};
+
+}  // namespace sw

@@ -1,0 +1,125 @@
+#include "powerups/Pickups.h"
+
+#include "core/GameController.h"
+#include "core/GameEvents.h"
+#include "levels/Glue.h"
+#include "levels/Levels.h"
+#include "player/DamageRule.h"
+#include "player/Player.h"
+#include "player/PlayerShipLoader.h"
+#include "powerups/PowerupHooks.h"
+#include "ui/Widgets.h"
+
+namespace sw {
+
+SW_REGISTER_COMPONENT(CoinSpawner);
+SW_REGISTER_COMPONENT(CoinObject);
+SW_REGISTER_COMPONENT(RepairItem);
+SW_REGISTER_COMPONENT(DamageTextController);
+SW_REGISTER_COMPONENT(DamageTextPopup);
+
+void ShowPowerupChoice(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial) {
+    if (auto* c = PowerupLinks::choice.Get()) {
+        c->ShowPowerupPanel(subLevel, isShowFullSelection, isTutorial);
+        return;
+    }
+    Log::Warning("no power-up choice in this scene; the wave hands back at once");
+    if (auto* gc = GameController::Instance.Get()) gc->SetIsPlaying(true);
+    if (auto* loader = PlayerShipLoader::Instance.Get())
+        if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, true, true, true);
+    if (subLevel) subLevel->LoadWaveFromSubLevel();
+}
+
+// --- coins ---
+
+void CoinSpawner::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("coinObject", coinObject);
+    v("endPos", endPos);
+}
+
+void CoinSpawner::Start() {
+    if (auto* ev = GameEvents::Instance.Get()) ev->OnSpawnCoin.Add(this, &CoinSpawner::HandleSpawnCoin);
+}
+
+void CoinSpawner::HandleSpawnCoin(Vector3 position, int amount) {
+    int n = CoinPickupCount(amount);
+    auto* gc = GameController::Instance.Get();
+    bool tutorial = gc && gc->IsShowTutorial();
+    for (int i = 0; i < n; ++i) {
+        GameObject* coin = SpawnTemplate(coinObject, position, 0, transform()->Parent());
+        if (!coin) continue;
+        ++spawned_;
+        StartRoutine(Fly(coin, tutorial));
+    }
+}
+
+Routine CoinSpawner::Fly(Ref<GameObject> coin, bool tutorial) {
+    if (!coin) co_return;
+    Transform* t = coin->transform();
+    t->SetLocalScale(Vector3(0, 0, 0));
+    float s = Random::Range(0.2f, 0.4f);
+    TweenScale(t, Vector3(s, s, s), 0.3f);
+    TweenMove(t, t->Position() + Vector3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), 0), 0.3f);
+    co_await Wait(0.3f);
+    if (!coin) co_return;
+    if (!tutorial) {
+        float d = Random::Range(0.5f, 1.0f);
+        Vector3 target = endPos ? endPos->Position() : coin->transform()->Position();
+        TweenMove(coin->transform(), target, d);
+        TweenScale(coin->transform(), Vector3(0.2f, 0.2f, 0.2f), d);
+        co_await Wait(d);
+    }
+    if (coin) Destroy(coin.Get());
+}
+
+// --- repair ---
+
+void RepairItem::OnTriggerEnter2D(Collider2D* other) {
+    if (auto* go = ContactObject(other)) OnContact(go);
+}
+
+void RepairItem::OnContact(GameObject* other) {
+    if (!other->CompareTag("Player")) return;
+    if (auto* p = other->GetComponentInParent<Player>()) p->SetHealth(p->Health() + float(Random::Range(50, 100)));
+    if (auto* ev = GameEvents::Instance.Get()) ev->UpdatePlayerHealthBar();
+    Destroy(gameObject());
+}
+
+// --- damage numbers ---
+
+void DamageTextPopup::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("text", text);
+    v("canvasGroup", canvasGroup);
+    v("damageColors", damageColors);
+}
+
+void DamageTextPopup::Awake() { transform()->SetLocalScale(Vector3(0, 0, 0)); }
+
+void DamageTextPopup::Setup(Vector3 position, float damage, bool isCritical) {
+    if (auto* label = text.Get()) {
+        SetLabelText(label, std::to_string(int(damage)));
+        size_t i = isCritical ? CRETICAL_COLOR_INDEX : 0;
+        if (i < damageColors.size()) SetLabelColor(label, damageColors[i]);
+    }
+    transform()->SetPosition(position);
+    if (gameObject()->ActiveInHierarchy()) StartRoutine(Popup(isCritical));
+    else gameObject()->SetActive(false);
+}
+
+Routine DamageTextPopup::Popup(bool isCritical) {
+    float dx = Random::Range(-0.5f, 0.5f), dy = Random::Range(0.5f, 1.0f);
+    endScale = isCritical ? 1.2f : Random::Range(0.5f, 1.0f);
+    SetGroupAlpha(canvasGroup.Get(), 0.7f);
+    transform()->SetLocalScale(Vector3(0, 0, 0));
+    TweenScale(transform(), Vector3(endScale, endScale, endScale), 0.2f);
+    Vector3 p = transform()->Position();
+    TweenMove(transform(), Vector3(p.x + dx, p.y + dy, p.z), 0.4f);
+    co_await Wait(0.2f);
+    TweenGroupAlpha(canvasGroup.Get(), 0, 0.2f);
+    co_await Wait(0.2f);
+    gameObject()->SetActive(false);
+}
+
+}  // namespace sw

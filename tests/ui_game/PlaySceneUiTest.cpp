@@ -1,0 +1,110 @@
+// The interface inside the real play scene: the templates land in the scene's slots and a tap on
+// the home screen, the victory panel and its next button take the player round the loop.
+#include <gtest/gtest.h>
+
+#include "core/GameController.h"
+#include "core/GameEvents.h"
+#include "core/SavedKeys.h"
+#include "platform/Camera.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Physics2D.h"
+#include "platform/ProjectSettings.h"
+#include "platform/SceneManager.h"
+#include "platform/Screen.h"
+#include "platform/vendor/Vendors.h"
+#include "platform/ui/Ui.h"
+#include "ui/LevelWidgets.h"
+#include "ui/UIController.h"
+#include "ui/Widgets.h"
+
+namespace sw {
+namespace {
+
+class PlaySceneUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Reset();
+        PlayerPrefs::UseMemoryStore();
+        Device::Reset();
+        Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        Vendors::Reset();
+        Input::Reset();
+        Screen::width = 540;
+        Screen::height = 960;
+        ProjectSettings::EnsureLoaded();
+        Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
+        ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+        Frames(5);
+    }
+    void TearDown() override {
+        World::Reset();
+        Input::Reset();
+        Vendors::Reset();
+        Device::Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) World::Get().Step(1.0f / 60.0f);
+    }
+    static void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
+    static void Tap(Vector2 screen) {
+        Input::SetPointer(true, screen);
+        Frames(2);
+        Input::SetPointer(false, screen);
+        Frames(1);
+    }
+    static Vector2 ToScreen(Vector3 world) {
+        Vector3 s = Camera::Main()->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+    static Vector2 CentreOf(GameObject* go) {
+        auto* rt = dynamic_cast<RectTransform*>(go->transform());
+        Rect r = rt->WorldRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+};
+
+TEST_F(PlaySceneUiTest, HomeTapVictoryPanelAndBackHome) {
+    auto* ui = UIController::Instance.Get();
+    auto* gc = GameController::Instance.Get();
+    auto* score = GameOverScoreController::Instance.Get();
+    ASSERT_TRUE(ui && gc && score && GameOverPanelController::Instance);
+    EXPECT_EQ(gc->pausePanel.Get(), ui->pausePanel.Get());
+    PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+    PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, 1);
+    Seconds(5.5f);  // level writes count only 5 s after launch
+    ui->UpdateCoinGems();
+    int coins = PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID, 0);
+
+    // A tap on the settings button opens settings and starts nothing.
+    Tap(CentreOf(ui->settingsButton.Get()));
+    EXPECT_TRUE(ui->settingsPanel->isOpen);
+    EXPECT_EQ(gc->State, GameState::PAUSE);
+    ASSERT_TRUE(PressButton(ui->settingsPanel->closeButton.Get()));
+    Seconds(0.6f);
+
+    Tap(ToScreen(Vector3(0, -3.7f, 0)));
+    EXPECT_EQ(gc->State, GameState::PLAYING);
+    Seconds(1);
+    EXPECT_FALSE(ui->homeMenu->ActiveInHierarchy());
+
+    gc->SetCoinCount(60);
+    gc->State = GameState::VICTORY;
+    GameEvents::Instance->GameOver();
+    Seconds(6);  // fade, three counted labels and the offer's 3 s before the next button
+    EXPECT_EQ(LabelText(score->totalText.Get()), "65<sprite=0>");
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID, 0), coins + 65);
+    ASSERT_TRUE(score->nextButton->ActiveInHierarchy());
+    // A tap on the next button (over the touch-to-play zone) goes home without starting a level.
+    Tap(CentreOf(score->nextButton.Get()));
+    EXPECT_TRUE(ui->IsHomeShown());
+    Seconds(1);
+    EXPECT_NE(gc->State, GameState::PLAYING);
+    EXPECT_TRUE(ui->homeMenu->ActiveInHierarchy());
+    EXPECT_EQ(LabelText(ui->coinText.Get()), std::to_string(coins + 65) + "<sprite=0>");
+}
+
+}  // namespace
+}  // namespace sw
