@@ -11,6 +11,7 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/World.h"
+#include "platform/vendor/CallbackWorker.h"
 #include "platform/vendor/DesktopOverlay.h"
 #include "platform/vendor/DesktopVendors.h"
 #include "platform/vendor/FakeVendors.h"
@@ -486,3 +487,17 @@ TEST_F(VendorTest, DesktopOverlayTakesTapsFromInputAndReportsPauseAndResume) {
 }
 
 }  // namespace
+
+// A worker torn down while its thread sleeps towards a delayed callback: the callback never runs
+// and the thread does not read the cleared entry's deadline on waking (caught by the sanitizers).
+TEST(CallbackWorkerTest, DestroyedWhileWaitingForADelayedCallback) {
+    for (int i = 0; i < 20; ++i) {
+        bool ran = false;
+        {
+            CallbackWorker worker;
+            worker.Post([&ran] { ran = true; }, 30.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_FALSE(ran);
+    }
+}

@@ -38,7 +38,10 @@ void CallbackWorker::Run() {
         }
         auto it = queue_.begin();
         if (it->first.first > Clock::now()) {
-            cv_.wait_until(l, it->first.first);
+            // A copy: the entry may be gone (cleared, or an earlier one posted) when the wait
+            // reads its deadline again on waking.
+            const Clock::time_point due = it->first.first;
+            cv_.wait_until(l, due);
             continue;
         }
         auto fn = std::move(it->second);
