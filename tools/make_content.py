@@ -441,6 +441,12 @@ def hud():
                                     banner, boss, warning])
 
 
+def hud_placeholder():
+    """The level widgets as a template of their own (references from its root)."""
+    text_ = json.dumps(hud()).replace('"@HudCanvas/Hud/', '"@').replace('"@HudCanvas/Hud"', '"@"')
+    write("templates/placeholder/LevelHudPlaceholder.json", json.loads(text_))
+
+
 def placeholders():
     """Stand-ins for the home screen, the level-end panels and the loading screen until their own
     templates exist under templates/ui/. Deliberately bare."""
@@ -537,7 +543,9 @@ def scenes():
         ]),
         obj("TouchToPlay", [tr(0, -0.5), {"type": "BoxCollider2D", "size": [6.2, 8]}, {"type": "StartMouseDown"}],
             layer="Ignore Raycast"),
-        canvas("HudCanvas", [hud()], 0),
+        canvas("HudCanvas", [obj("LevelHud", [rt((0, 0), (1, 1)),
+                                              {"type": "TemplateSlot", "template": "templates/ui/LevelHud.json",
+                                               "fallback": "templates/placeholder/LevelHudPlaceholder.json"}])], 0),
         canvas("HomeCanvas", [obj("HomeScreen", [rt((0, 0), (1, 1)),
                                                  {"type": "TemplateSlot", "template": "templates/ui/HomeScreen.json",
                                                   "fallback": "templates/placeholder/HomeScreenPlaceholder.json"}])], 10),
@@ -572,4 +580,5 @@ if __name__ == "__main__":
     bullets()
     levels()
     placeholders()
+    hud_placeholder()
     scenes()
