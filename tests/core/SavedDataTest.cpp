@@ -90,7 +90,9 @@ TEST_F(SavedDataTest, MissingOrDamagedFirstRunRecordSkipsTheSeed) {
         EXPECT_FALSE(PlayerPrefs::HasKey("loaded"));
         EXPECT_FALSE(PlayerPrefs::HasKey("coin"));
         EXPECT_EQ(PlayerPrefs::GetInt("own-ship-0"), 1);
-        if (*path) EXPECT_TRUE(log.Contains("no-such-file.json", LogLevel::Error));
+        if (*path) {
+            EXPECT_TRUE(log.Contains("no-such-file.json", LogLevel::Error));
+        }
         World::Get().DestroyImmediate(go);
     }
 }
