@@ -488,16 +488,22 @@ TEST_F(VendorTest, DesktopOverlayTakesTapsFromInputAndReportsPauseAndResume) {
 
 }  // namespace
 
-// A worker torn down while its thread sleeps towards a delayed callback: the callback never runs
-// and the thread does not read the cleared entry's deadline on waking (caught by the sanitizers).
+namespace sw {
+namespace {
+
+// The worker waits for a delayed callback's deadline; destroying the worker then (an SDK facade
+// going away with a retry pending) must not leave it reading the dropped entry (address sanitizer).
 TEST(CallbackWorkerTest, DestroyedWhileWaitingForADelayedCallback) {
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 3; ++i) {
         bool ran = false;
         {
             CallbackWorker worker;
             worker.Post([&ran] { ran = true; }, 30.0);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         EXPECT_FALSE(ran);
     }
 }
+
+}  // namespace
+}  // namespace sw

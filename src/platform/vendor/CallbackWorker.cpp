@@ -38,8 +38,8 @@ void CallbackWorker::Run() {
         }
         auto it = queue_.begin();
         if (it->first.first > Clock::now()) {
-            // A copy: the entry may be gone (cleared, or an earlier one posted) when the wait
-            // reads its deadline again on waking.
+            // A copy: the wait reads its deadline again on waking, and the node may be gone by
+            // then (the destructor clears the queue while this thread waits).
             const Clock::time_point due = it->first.first;
             cv_.wait_until(l, due);
             continue;
