@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
         if (Boot(options)) {
-            if (options.autoplay) sw::AutoPlay::Install(options.display.headless);
+            // With --frames the run ends there (a screenshot after the result); else at the result.
+            if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);
             code = application.Run();
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
