@@ -81,6 +81,12 @@ def effects():
          "startSize": 0.1, "startColor": "#ffffff", "startColor2": "#27e0ff", "sortingLayer": "Effect"},
         {"type": "DeactivateAfter", "seconds": 0.3},
     ], active=False))
+    write("templates/fx/DamagePopup.json", obj("DamagePopup", [
+        rt((0, 0), (0, 0), (0, 0), (260, 80)),
+        {"type": "CanvasGroup", "alpha": 0.7, "interactable": False, "blocksRaycasts": False},
+        {"type": "DamageTextPopup", "text": "@Label:Text", "canvasGroup": "@:CanvasGroup",
+         "damageColors": ["#ffffff", "#ffd23f"]},
+    ], children=[obj("Label", [rt((0, 0), (1, 1)), text("0", 44)])], active=False))
     write("templates/pickups/Coin.json", obj("Coin", [
         tr(), sprite("sprites/coin.svg", "Effect", 5), {"type": "CoinObject"},
     ]))
@@ -523,7 +529,9 @@ def scenes():
                                             "templates/planets/Planet3.json"],
                                 "timeBetweenPlanets": 9, "planetsSpeed": 0.5,
                                 "startGameSound": "audio/level_up.json"}]),
-        obj("ObjectPool", [tr(), {"type": "ObjectPool", "amountToPool": 20, "hitFxToPool": "templates/fx/HitFx.json"}]),
+        obj("ObjectPool", [tr(), {"type": "ObjectPool", "amountToPool": 20, "hitFxToPool": "templates/fx/HitFx.json",
+                                  "damagePopup": "templates/fx/DamagePopup.json",
+                                  "UICanvasForPool": "@HudCanvas:RectTransform"}]),
         obj("MusicsManager", [tr(), {"type": "MusicsManager", "homeMusic": "audio/music_home.json",
                                      "levelMusic": "audio/music_level.json", "playerHit": "audio/hit.json",
                                      "enemyHit": "audio/hit.json", "bossHit": "audio/hit.json"},

@@ -1,5 +1,9 @@
 #include "powerups/Pickups.h"
 
+#include "platform/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "levels/Glue.h"
@@ -88,6 +92,18 @@ void RepairItem::OnContact(GameObject* other) {
 
 // --- damage numbers ---
 
+namespace {
+// A number on a screen-space canvas (where its label can be drawn) sits at the screen pixel of
+// its world point; one in the world sits at the point itself.
+Vector3 PlaceAt(Transform* t, Vector3 world) {
+    if (!dynamic_cast<RectTransform*>(t) || !t->gameObject()->GetComponentInParent<Canvas>()) return world;
+    Camera* cam = Camera::Main();
+    if (!cam) return world;
+    Vector3 s = cam->WorldToScreenPoint(world);
+    return {s.x, s.y, 0};
+}
+}  // namespace
+
 void DamageTextPopup::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("text", text);
@@ -103,7 +119,8 @@ void DamageTextPopup::Setup(Vector3 position, float damage, bool isCritical) {
         size_t i = isCritical ? CRETICAL_COLOR_INDEX : 0;
         if (i < damageColors.size()) SetLabelColor(label, damageColors[i]);
     }
-    transform()->SetPosition(position);
+    worldPos_ = position;
+    transform()->SetPosition(PlaceAt(transform(), position));
     if (gameObject()->ActiveInHierarchy()) StartRoutine(Popup(isCritical));
     else gameObject()->SetActive(false);
 }
@@ -114,8 +131,7 @@ Routine DamageTextPopup::Popup(bool isCritical) {
     SetGroupAlpha(canvasGroup.Get(), 0.7f);
     transform()->SetLocalScale(Vector3(0, 0, 0));
     TweenScale(transform(), Vector3(endScale, endScale, endScale), 0.2f);
-    Vector3 p = transform()->Position();
-    TweenMove(transform(), Vector3(p.x + dx, p.y + dy, p.z), 0.4f);
+    TweenMove(transform(), PlaceAt(transform(), worldPos_ + Vector3(dx, dy, 0)), 0.4f);
     co_await Wait(0.2f);
     TweenGroupAlpha(canvasGroup.Get(), 0, 0.2f);
     co_await Wait(0.2f);

@@ -52,6 +52,7 @@ public:
 
 private:
     Routine Popup(bool isCritical);
+    Vector3 worldPos_{0, 0, 0};  // where the number belongs in the world
 };
 
 }  // namespace sw

@@ -25,6 +25,7 @@
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
 #include "powerups/Pickups.h"
+#include "platform/ui/Text.h"
 #include "projectiles/BulletController.h"
 #include "platform/Renderers.h"
 #include "platform/Resources.h"
@@ -329,6 +330,34 @@ TEST_F(PlaySceneTest, AKillScattersOneCoinPerFiveAndTheyFlyToTheCounter) {
     for (auto& c : flying) EXPECT_TRUE(c) << "still scattering or flying";
     Seconds(1.0f);  // scatter 0.3 s, then at most 1 s to the counter
     for (auto& c : flying) EXPECT_FALSE(c);
+}
+
+TEST_F(PlaySceneTest, AHitShowsItsDamageNumberAtTheEnemyOnTheInterface) {
+    StoreProgress(1);
+    TapToPlay();
+    Frames(2);
+    auto enemies = World::Get().FindObjectsOfType<Enemy>();
+    ASSERT_FALSE(enemies.empty());
+    Enemy* e = enemies[0];
+    e->MaxHealth = 100;
+    e->SetHealth(100);
+    auto shown = [] {
+        std::vector<std::string> out;
+        for (auto* p : World::Get().FindObjectsOfType<DamageTextPopup>())
+            if (auto* t = dynamic_cast<Text*>(p->text.Get())) out.push_back(t->text);
+        return out;
+    };
+    e->GetDamage(20);
+    EXPECT_FLOAT_EQ(e->Health(), 80);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"20"}));
+    auto* popup = World::Get().FindObjectOfType<DamageTextPopup>();
+    Vector3 at = Camera::Main()->WorldToScreenPoint(e->transform()->Position());
+    EXPECT_NEAR(popup->transform()->Position().x, at.x, 1.0f);  // screen pixels of the enemy
+    Seconds(0.5f);
+    EXPECT_TRUE(shown().empty());  // faded and back in the pool
+    e->SetHealth(30);
+    e->GetDamage(50);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"30"}));  // only what was left
 }
 
 // The bot steers away from a bullet falling on the ship.
