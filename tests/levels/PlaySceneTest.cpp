@@ -98,6 +98,8 @@ protected:
 TEST_F(PlaySceneTest, TapToPlayRunsTheWavesToVictoryAndStoresTheNextLevel) {
     StoreProgress(1);
     LogCapture log;
+    std::vector<std::string> cleared;
+    GameEvents::Instance->OnClearSublevel.Add([&](std::string text) { cleared.push_back(text); });
     TapToPlay();
     ASSERT_EQ(Game().State, GameState::PLAYING);
     ASSERT_NE(Level(), nullptr);
@@ -110,7 +112,7 @@ TEST_F(PlaySceneTest, TapToPlayRunsTheWavesToVictoryAndStoresTheNextLevel) {
     }
     EXPECT_EQ(Game().State, GameState::VICTORY);
     EXPECT_TRUE(log.Contains("FINISH LEVEL 1"));
-    EXPECT_EQ(log.Count("AREA CLEAR"), 0u);  // the hub carries it; the log has the sub-level starts
+    EXPECT_EQ(cleared, (std::vector<std::string>{"AREA CLEAR"}));  // before the second of two sub-levels
     EXPECT_EQ(log.Count("Start Loading in level 1"), 2u);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 2);
     EXPECT_GT(kills, 10);
@@ -197,6 +199,8 @@ TEST_F(PlaySceneTest, AStoredLevelBeyondTheLastResetsToOneAndPlaysTheLast) {
 TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     Seconds(5.5f);
     ASSERT_EQ(PlayerPrefs::GetInt(SavedKeys::TUTO, 1), 1);
+    int cleared = 0;
+    GameEvents::Instance->OnClearSublevel.Add([&](std::string) { ++cleared; });
     TapToPlay();
     ASSERT_NE(Level(), nullptr);
     EXPECT_EQ(Level()->levelIndex, 0);  // the tutorial level
@@ -206,6 +210,7 @@ TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     }
     EXPECT_EQ(Game().State, GameState::VICTORY);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);  // the tutorial stores no level
+    EXPECT_EQ(cleared, 0);  // one sub-level: no "AREA CLEAR"
 }
 
 // --- the shipped content ---
