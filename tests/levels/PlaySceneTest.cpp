@@ -1,6 +1,8 @@
 // Whole flows on the real play scene, headless: touches go in through Input like a finger's.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
@@ -17,6 +19,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/SceneManager.h"
+#include "platform/Storage.h"
 #include "platform/Screen.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
@@ -38,6 +41,8 @@ class PlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         World::Reset();
+        // Files the desktop services write (analytics lines) go to a scratch folder.
+        Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_playscene_test").string());
         PlayerPrefs::UseMemoryStore();
         Device::Reset();
         Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -390,6 +395,8 @@ namespace {
 // A script's Device::Quit ends the app loop (the headless bot run ends this way).
 TEST(ApplicationQuit, DeviceQuitEndsTheRunAfterThatFrame) {
     World::Reset();
+    Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_playscene_test").string());
+    PlayerPrefs::UseMemoryStore();
     Device::Reset();
     {
         AppOptions o;
