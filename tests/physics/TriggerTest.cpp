@@ -4,6 +4,8 @@
 
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
+#include "platform/ProjectSettings.h"
+#include "platform/Resources.h"
 
 using namespace sw;
 
@@ -238,6 +240,10 @@ TEST_F(TriggerTest, LayerMatrixKeepsIgnoredLayersApart) {
 }
 
 TEST_F(TriggerTest, ProjectSettingsFileIsReadable) {
+    // Other tests rename layers; the matrix names the shipped ones, so load those first.
+    auto file = Resources::LoadText(ProjectSettings::PATH);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(ProjectSettings::LoadFromText(file->text));
     LogCapture logs;
     EXPECT_TRUE(Physics2D::LoadLayerCollisionMatrix(Physics2D::DefaultSettingsPath()));
     EXPECT_FALSE(logs.Contains("", LogLevel::Error));
