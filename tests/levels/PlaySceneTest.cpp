@@ -1,6 +1,8 @@
 // Whole flows on the real play scene, headless: touches go in through Input like a finger's.
 #include <gtest/gtest.h>
 
+#include "PlaySceneFixture.h"
+
 #include <filesystem>
 
 #include "core/GameController.h"
@@ -37,51 +39,16 @@
 namespace sw {
 namespace {
 
-class PlaySceneTest : public ::testing::Test {
+class PlaySceneTest : public PlaySceneFixture {
 protected:
-    void SetUp() override {
-        World::Reset();
-        // Files the desktop services write (analytics lines) go to a scratch folder.
-        Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_playscene_test").string());
-        PlayerPrefs::UseMemoryStore();
-        Device::Reset();
-        Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        Vendors::Reset();
-        Input::Reset();
-        sw::Screen::width = 540;
-        sw::Screen::height = 960;
-        ProjectSettings::EnsureLoaded();
-        Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
-        ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
-        Frames(5);  // the data loader seeds the first-run store
-    }
-    void TearDown() override {
-        World::Reset();
-        Input::Reset();
-        Vendors::Reset();
-        Device::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Step(1.0f / 60.0f);
-    }
-    static void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
     // The stored progress the flow starts from; level writes are taken only 5 s after launch.
     static void StoreProgress(int nextLevel) {
         PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
         PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, nextLevel);
         Seconds(5.5f);
     }
-    static Vector2 ToScreen(Vector3 world) {
-        Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
     // A tap on the touch-to-play zone, below the ship.
-    static void TapToPlay() {
-        Input::SetPointer(true, ToScreen(Vector3(0, -3.7f, 0)));
-        Frames(2);
-        Input::SetPointer(false, ToScreen(Vector3(0, -3.7f, 0)));
-        Frames(1);
-    }
+    static void TapToPlay() { Tap(ToScreen(Vector3(0, -3.7f, 0))); }
     static GameController& Game() { return *GameController::Instance.Get(); }
     static Player* Ship() { return PlayerShipLoader::Instance->GetPlayer(); }
     static LevelController* Level() {

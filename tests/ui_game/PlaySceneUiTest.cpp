@@ -2,6 +2,8 @@
 // the home screen, the victory panel and its next button take the player round the loop.
 #include <gtest/gtest.h>
 
+#include "PlaySceneFixture.h"
+
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
@@ -23,42 +25,8 @@
 namespace sw {
 namespace {
 
-class PlaySceneUiTest : public ::testing::Test {
+class PlaySceneUiTest : public PlaySceneFixture {
 protected:
-    void SetUp() override {
-        World::Reset();
-        PlayerPrefs::UseMemoryStore();
-        Device::Reset();
-        Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        Vendors::Reset();
-        Input::Reset();
-        Screen::width = 540;
-        Screen::height = 960;
-        ProjectSettings::EnsureLoaded();
-        Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
-        ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
-        Frames(5);
-    }
-    void TearDown() override {
-        World::Reset();
-        Input::Reset();
-        Vendors::Reset();
-        Device::Reset();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Step(1.0f / 60.0f);
-    }
-    static void Seconds(float s) { Frames(int(s * 60 + 0.5f)); }
-    static void Tap(Vector2 screen) {
-        Input::SetPointer(true, screen);
-        Frames(2);
-        Input::SetPointer(false, screen);
-        Frames(1);
-    }
-    static Vector2 ToScreen(Vector3 world) {
-        Vector3 s = Camera::Main()->WorldToScreenPoint(world);
-        return {s.x, s.y};
-    }
     static Vector2 CentreOf(GameObject* go) {
         auto* rt = dynamic_cast<RectTransform*>(go->transform());
         Rect r = rt->WorldRect();
