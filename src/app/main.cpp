@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
         if (Boot(options)) {
             // With --frames the run ends there (a screenshot after the result); else at the result.
             if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);
+            else if (options.display.headless && options.display.frames <= 0)
+                sw::Log::Info("headless: running until interrupted (--frames N ends the run, --autoplay lets the bot play)");
             code = application.Run();
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
