@@ -21,7 +21,7 @@ protected:
     Ref<LoadingController> loading;
     void SetUp() override {
         WorldTest::SetUp();
-        ASSERT_TRUE(SceneManager::LoadScene("LoadingScene"));
+        ASSERT_TRUE(SceneManager::LoadScene("Loading"));
         loading = FindObjectOfType<LoadingController>();
         ASSERT_TRUE(loading);
     }

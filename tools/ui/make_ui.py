@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the game's interface templates and the loading scene as JSON.
+"""Writes the game's interface templates and the preview scenes as JSON.
 
 The interface is laid out here in a few lines per widget; the JSON files it writes are the
-content the game loads (assets/templates/ui/*.json, assets/scenes/LoadingScene.json). Edit this
+content the game loads (assets/templates/ui/*.json; the loading scene scenes/Loading.json places LoadingScreen.json). Edit this
 file and run it from the repository root:  python3 tools/ui/make_ui.py
 """
 import json
@@ -423,16 +423,6 @@ def loading_screen():
                   [progress, logo], "Loading screen: the logo for 3 s, then the load progress and a random tip.")
 
 
-def loading_scene():
-    camera = {"name": "Main Camera", "tag": "MainCamera", "components": [
-        {"type": "Transform", "position": [0, 0, -10]}, {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": NAVY}]}
-    background = {"name": "Background", "components": [
-        {"type": "Transform"}, {"type": "ScrollingBackground", "topColor": "#0b1026", "bottomColor": "#1b1140", "speed": 0.4}]}
-    return {"_comment": "Loading screen: the logo for 3 s, then the progress of GamePlayScene and a tip. "
-                        "Written by tools/ui/make_ui.py.",
-            "objects": [camera, background, canvas("Canvas", 0, [slot("LoadingScreen", "templates/ui/LoadingScreen.json")])]}
-
-
 def preview_scene(show):
     camera = {"name": "Main Camera", "tag": "MainCamera", "components": [
         {"type": "Transform", "position": [0, 0, -10]}, {"type": "Camera", "orthographicSize": 5.5, "backgroundColor": NAVY}]}
@@ -465,6 +455,5 @@ if __name__ == "__main__":
     write("templates/ui/LevelHud.json", level_hud())
     write("templates/ui/LevelEndPanels.json", level_end_panels())
     write("templates/ui/LoadingScreen.json", loading_screen())
-    write("scenes/LoadingScene.json", loading_scene())
     for show in ("home", "hud", "victory", "defeat", "settings", "pause"):
         write(f"scenes/UiPreview{show.capitalize()}.json", preview_scene(show))
