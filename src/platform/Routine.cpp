@@ -35,6 +35,7 @@ void detail::WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_t
     p.child = {};
     p.predicate = nullptr;
     p.waitFor = routineId;
+    if (kind == WaitKind::EndOfFrame || kind == WaitKind::FixedUpdate) World::Get().Routines().NoteWait(kind);
     if (kind == WaitKind::Seconds) p.until = double(Time::time) + seconds;
     else if (kind == WaitKind::Realtime) p.until = double(Time::realtimeSinceStartup) + seconds;
 }
@@ -129,6 +130,7 @@ void RoutineScheduler::Forget(State* s) {
 }
 
 void RoutineScheduler::Finish(State* s) {
+    needsSweep_ = true;
     Forget(s);
     s->stopped = true;
     if (s->h) { s->h.destroy(); s->h = {}; }
@@ -137,6 +139,7 @@ void RoutineScheduler::Finish(State* s) {
 void RoutineScheduler::StopState(State* s) {
     if (s->stopped) return;
     uint64_t id = s->id;
+    needsSweep_ = true;
     Forget(s);
     s->stopped = true;
     if (!s->running && s->h) { s->h.destroy(); s->h = {}; }
@@ -177,6 +180,11 @@ bool RoutineScheduler::Ready(const State& s, int phase) const {
 }
 
 void RoutineScheduler::Pass(int phase) {
+    if (phase == END_OF_FRAME || phase == FIXED) {
+        int& waiting = phase == END_OF_FRAME ? endOfFrameWaits_ : fixedWaits_;
+        if (waiting == 0) return;
+        waiting = 0;  // the routines that wait again count themselves anew
+    }
     const size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         State* s = list_[i].get();
@@ -193,7 +201,8 @@ void RoutineScheduler::Pass(int phase) {
 }
 
 void RoutineScheduler::Sweep() {
-    if (depth_ > 0) return;
+    if (depth_ > 0 || !needsSweep_) return;
+    needsSweep_ = false;
     for (auto& s : list_)
         if (s->stopped && s->h && !s->running) { s->h.destroy(); s->h = {}; }
     std::erase_if(list_, [](const std::unique_ptr<State>& s) { return s->stopped && !s->running; });

@@ -26,7 +26,12 @@ public:
     void ResumeEndOfFrame();
     void ResumeFixed();
 
-    static RoutineScheduler* Current();  // the scheduler of the running routine's world
+    // A routine began a wait that only the end-of-frame or fixed pass ends: those passes are
+    // skipped while nobody waits for them.
+    void NoteWait(WaitKind kind) {
+        if (kind == WaitKind::EndOfFrame) ++endOfFrameWaits_;
+        else if (kind == WaitKind::FixedUpdate) ++fixedWaits_;
+    }
 
 private:
     struct State {
@@ -52,6 +57,8 @@ private:
     void Forget(State* s);
     uint64_t nextId_ = 1;
     int depth_ = 0;  // resume nesting; sweep only at depth 0
+    bool needsSweep_ = false;
+    int endOfFrameWaits_ = 0, fixedWaits_ = 0;  // upper bounds (stopped waiters may still count)
 };
 
 }  // namespace sw
