@@ -174,3 +174,38 @@ TEST_F(CoreTest, WaitPredicatesWithOwningCaptures) {
     Frames(3);
     EXPECT_EQ(c->done, 1);
 }
+
+namespace {
+class PhaseWaiter : public Behaviour {
+public:
+    std::vector<std::string>* order = nullptr;
+    int endOfFrame = 0, fixed = 0;
+    void LateUpdate() override { order->push_back("late"); }
+    Routine EachEndOfFrame() {
+        for (;;) { co_await EndOfFrame(); order->push_back("eof"); ++endOfFrame; }
+    }
+    Routine EachFixedStep() {
+        for (;;) { co_await WaitFixedUpdate(); ++fixed; }
+    }
+};
+}  // namespace
+
+// End-of-frame waits resume after LateUpdate, every frame; fixed waits once per fixed step. These
+// passes are skipped when nobody waits, so a routine that starts waiting later must still be seen.
+TEST_F(CoreTest, EndOfFrameAndFixedWaits) {
+    std::vector<std::string> order;
+    auto* w = GameObject::Create("w")->AddComponent<PhaseWaiter>();
+    w->order = &order;
+    Frames(2);
+    order.clear();
+    w->StartRoutine(w->EachEndOfFrame());
+    w->StartRoutine(w->EachFixedStep());
+    Frames(3, 0.04f);  // two fixed steps of 0.02 s a frame
+    EXPECT_EQ(order, (std::vector<std::string>{"late", "eof", "late", "eof", "late", "eof"}));
+    EXPECT_EQ(w->endOfFrame, 3);
+    EXPECT_EQ(w->fixed, 6);
+    w->StopAllRoutines();
+    Frames(2, 0.04f);
+    EXPECT_EQ(w->endOfFrame, 3);
+    EXPECT_EQ(w->fixed, 6);
+}
