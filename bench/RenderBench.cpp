@@ -107,14 +107,14 @@ struct Bare {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Both in one loop, alternating, so the ratio compares like with like on a shared machine.
-void BM_Sprites5000_OursVsBare(benchmark::State& state) {
-    Ours ours;
-    Bare bare;
+// Ours and the bare loop in one loop, alternating, so the ratio compares like with like on a
+// shared machine.
+template <class OursFrame>
+void TimeAgainstBare(benchmark::State& state, Bare& bare, OursFrame&& ours) {
     double oursTotal = 0, bareTotal = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        ours.app->Frame();
+        ours();
         auto t1 = std::chrono::steady_clock::now();
         bare.Frame();
         auto t2 = std::chrono::steady_clock::now();
@@ -124,6 +124,13 @@ void BM_Sprites5000_OursVsBare(benchmark::State& state) {
     state.counters["ours_ms"] = oursTotal / double(state.iterations()) * 1e3;
     state.counters["bare_ms"] = bareTotal / double(state.iterations()) * 1e3;
     state.counters["ratio"] = oursTotal / bareTotal;
+}
+
+// The whole frame of our loop.
+void BM_Sprites5000_OursVsBare(benchmark::State& state) {
+    Ours ours;
+    Bare bare;
+    TimeAgainstBare(state, bare, [&] { ours.app->Frame(); });
     state.counters["drawn"] = double(RenderSystem::Get().LastOrder().size());
 }
 BENCHMARK(BM_Sprites5000_OursVsBare)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -132,20 +139,10 @@ BENCHMARK(BM_Sprites5000_OursVsBare)->Unit(benchmark::kMillisecond)->MinTime(2.0
 void BM_Sprites5000_DrawOnly(benchmark::State& state) {
     Ours ours;
     Bare bare;
-    double oursTotal = 0, bareTotal = 0;
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    TimeAgainstBare(state, bare, [&] {
         RenderSystem::Get().Draw();
         ours.app->Flush();
-        auto t1 = std::chrono::steady_clock::now();
-        bare.Frame();
-        auto t2 = std::chrono::steady_clock::now();
-        oursTotal += Seconds(t1 - t0);
-        bareTotal += Seconds(t2 - t1);
-    }
-    state.counters["ours_ms"] = oursTotal / double(state.iterations()) * 1e3;
-    state.counters["bare_ms"] = bareTotal / double(state.iterations()) * 1e3;
-    state.counters["ratio"] = oursTotal / bareTotal;
+    });
 }
 BENCHMARK(BM_Sprites5000_DrawOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
