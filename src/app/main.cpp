@@ -11,6 +11,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Vendors::Reset();  // the SDK facades end (their worker threads stop) while the device is whole
         sw::Device::StopReachabilityMonitor();
         sw::AudioSystem::Close();
     }
