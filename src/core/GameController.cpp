@@ -42,8 +42,8 @@ void GameController::Fields(FieldVisitor& v) {
     v("planetsSpeed", planetsSpeed);
     v("startGameSound", startGameSound);
     v("ControlType", ControlType);
-    v("WinBonusGems", WinBonusGems);
-    v("LevelBonusCoins", LevelBonusCoins);
+    v("WinBonusGems", WinBonusGems, 0, MAX_BONUS);
+    v("LevelBonusCoins", LevelBonusCoins, 0, MAX_BONUS);
     v("collisionDamage", collisionDamage);
 }
 
@@ -95,7 +95,8 @@ void GameController::SetDiamondCount(int value) {
     int today = PlayerPrefs::GetInt(TimePref::GEMS_TODAY, SavedDefaults::GEMS_TODAY);
     int cap = TimeController::Instance ? TimeController::Instance->MaxGemsPerDay : TimeController::DEFAULT_MAX_GEMS_PER_DAY;
     if (today < cap && value > _diamondCount) {
-        int total = std::clamp(today + (value - _diamondCount), 0, cap);
+        int64_t gained = int64_t(value) - _diamondCount;
+        int total = int(std::clamp<int64_t>(today + gained, 0, cap));
         PlayerPrefs::SetInt(TimePref::GEMS_TODAY, total);
     }
     _diamondCount = value;
@@ -109,11 +110,46 @@ void GameController::SetRespawnCount(int value) {
 
 int GameController::GameLevel() const { return PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID, SavedDefaults::NEXT_LEVEL); }
 
+bool GameController::CanWriteGameLevel() const {
+    if (IsShowTutorial()) return false;
+    return Time::realtimeSinceStartup - _levelUpTime > LEVEL_WRITE_GUARD;
+}
+
 void GameController::SetGameLevel(int value) {
-    if (IsShowTutorial()) return;
-    if (!(Time::realtimeSinceStartup - _levelUpTime > LEVEL_WRITE_GUARD)) return;
+    if (!CanWriteGameLevel()) return;
     PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, value);
     if (auto* ev = Events()) ev->UpdateLevelIndexLabel(value);
+}
+
+void GameController::RepairGameLevel(int value) {
+    PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, value);
+    if (auto* ev = Events()) ev->UpdateLevelIndexLabel(value);
+}
+
+int VictoryReward::TotalCoins() const { return SaturatingAdd(coins, levelBonusCoins); }
+
+void GameController::StoreVictory(int levelIndex) {
+    VictoryReward r;
+    r.paid = true;
+    r.level = levelIndex;
+    r.coinsBefore = PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID, SavedDefaults::COIN);
+    r.coins = CoinCount();
+    // The tutorial is level 0 and pays no level bonus.
+    r.levelBonusCoins = IsShowTutorial() ? 0 : SaturatingMul(LevelBonusCoins, std::max(levelIndex, 0));
+    r.gems = DiamondCount();
+    r.winBonusGems = WinBonusDiamond;
+    int gemsBefore = PlayerPrefs::GetInt(PrefID::DIAMOND_COUNT_ID, SavedDefaults::DIAMOND);
+    std::vector<std::pair<std::string, PrefValue>> changes = {
+        {PrefID::COIN_COUNT_ID, SaturatingAdd(r.coinsBefore, r.TotalCoins())},
+        {PrefID::DIAMOND_COUNT_ID, SaturatingAdd(gemsBefore, SaturatingAdd(r.gems, r.winBonusGems))},
+    };
+    int next = SaturatingAdd(levelIndex, 1);
+    bool levelStored = CanWriteGameLevel();
+    if (levelStored) changes.emplace_back(PrefID::NEXT_LEVEL_ID, next);
+    PlayerPrefs::SetMany(changes);
+    lastVictory_ = r;
+    if (levelStored)
+        if (auto* ev = Events()) ev->UpdateLevelIndexLabel(next);
 }
 
 bool GameController::IsShowTutorial() const { return PlayerPrefs::GetInt(SavedKeys::TUTO, SavedDefaults::TUTO) == 1; }

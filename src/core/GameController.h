@@ -18,6 +18,20 @@ namespace sw {
 
 class Template;
 
+// What a won level paid. Stored at the moment of victory, together with the next level number,
+// so a run closed at any later moment keeps both or (killed mid-write) neither; the victory panel
+// only counts these up.
+struct VictoryReward {
+    bool paid = false;
+    int level = 0;            // the level won (its levelIndex; the tutorial is 0)
+    int coinsBefore = 0;      // the stored "coin" before the payout
+    int coins = 0;            // coins collected in the level
+    int levelBonusCoins = 0;  // LevelBonusCoins per level number (none in the tutorial)
+    int gems = 0;             // gems collected in the level
+    int winBonusGems = 0;
+    int TotalCoins() const;   // coins + levelBonusCoins, held to the integer range
+};
+
 class GameController : public Behaviour {
     SW_COMPONENT(GameController)
 public:
@@ -25,6 +39,8 @@ public:
     static const std::array<Color, 6> TARGET_COLOR_ARR;
     // Seconds after launch before GameLevel accepts writes.
     static constexpr float LEVEL_WRITE_GUARD = 5.0f;
+    // The largest level bonus and win bonus content may set.
+    static constexpr int MAX_BONUS = 1'000'000;
 
     static inline Ref<GameController> Instance;
 
@@ -74,6 +90,16 @@ public:
     int GameLevel() const;
     void SetGameLevel(int value);
     bool IsShowTutorial() const;
+    // Puts a stored level that names no level back to `value`, whatever the guards of
+    // SetGameLevel say: the repair of bad saved data is stored at once.
+    void RepairGameLevel(int value);
+
+    // The victory of level `levelIndex` (the level controller calls it when the last sub-level
+    // ends): pays the level's coins, level bonus, gems and win bonus into "coin" and "diamond"
+    // and stores the next level (under the same guards as SetGameLevel), all in one change.
+    void StoreVictory(int levelIndex);
+    // The last victory's payout (paid is false before the first victory of the run).
+    const VictoryReward& LastVictory() const { return lastVictory_; }
 
     void SetGameConfig();
     void LoadLevelData();
@@ -123,6 +149,9 @@ private:
     Routine PlanetRoutine();
     Routine ReactivateLater(Ref<GameObject> obj);
 
+    bool CanWriteGameLevel() const;
+
+    VictoryReward lastVictory_;
     bool _isPlaying = false;
     int _coin = 0;
     int _diamondCount = 0;

@@ -19,7 +19,7 @@ void KillableObject::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("isShowDamagePopup", isShowDamagePopup);
     v("health", health);
-    v("score", score);
+    v("score", score, 0, MAX_SCORE);
     v("destroyVFX", destroyVFX);
     v("sprites", sprites);
     v("spriteRenderer", spriteRenderer);
@@ -131,7 +131,7 @@ void KillableObject::Score(bool isSpawnCoin) {
     if (auto* loader = PlayerShipLoader::Instance.Get())
         if (auto* p = loader->GetPlayer()) gain = p->CoinGainPercents();
     int coins = CoinsForScore(score, gain);
-    if (auto* gc = GameController::Instance.Get()) gc->SetCoinCount(gc->CoinCount() + coins);
+    if (auto* gc = GameController::Instance.Get()) gc->SetCoinCount(SaturatingAdd(gc->CoinCount(), coins));
     if (score > 0 && isSpawnCoin)
         if (auto* ev = GameEvents::Instance.Get()) ev->SpawnCoinObject(transform()->Position(), coins);
     score = 0;

@@ -19,6 +19,7 @@ public:
     float health = 100;
     float MaxHealth = 0;
     int score = 0;                   // coins paid on death, before the ship's coin gain
+    static constexpr int MAX_SCORE = 1'000'000;  // content beyond this is a load error
     Ref<GameObject> hitFx;           // last hit effect used
     std::string destroyVFX;          // template spawned on death
     std::vector<std::string> sprites;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/GameController.h"
+#include "core/GameEvents.h"
 #include "core/SavedKeys.h"
 #include "enemies/Enemy.h"
 #include "core/Movers.h"
@@ -67,6 +68,7 @@ float Danger(float x, float shipY, const std::vector<Threat>& threats) {
 }  // namespace
 
 std::string AutoPlayResult::Line() const {
+    if (!started) return "autoplay: no level started (" + notStarted + ")";
     char buf[160];
     std::snprintf(buf, sizeof buf, "autoplay: %s level %d coins %d time %.1fs", victory ? "victory" : "defeat", level,
                   coins, seconds);
@@ -81,6 +83,8 @@ AutoPlay::AutoPlay() {
 
 AutoPlay::~AutoPlay() {
     if (gCurrent == this) gCurrent = nullptr;
+    if (toastToken_)
+        if (auto* ev = GameEvents::Instance.Get()) ev->OnShowToast.Remove(toastToken_);
 }
 
 AutoPlay& AutoPlay::Install(bool quitWhenDone, float maxSeconds) {
@@ -118,15 +122,22 @@ void AutoPlay::Step() {
                 Log::Info("autoplay: tutorial skipped");
             }
             stage_ = Stage::Tap;
+            // A refusal to start (no internet, a level that cannot load) comes as a toast.
+            if (auto* ev = GameEvents::Instance.Get(); ev && !toastToken_)
+                toastToken_ = ev->OnShowToast.Add([this](std::string text, Color) { lastToast_ = text; });
             // The touch-to-play zone covers the lower screen; the finger lands below the ship.
             Input::SetPointer(true, ToScreen(Vector3(0, Player::START_Y - 0.5f, 0)));
             return;
         case Stage::Tap:
             if (!gc) return;
             if (gc->State != GameState::PLAYING) {
-                Input::SetPointer(true, ToScreen(Vector3(0, Player::START_Y - 0.5f, 0)));
+                if (++tapFrames_ > TAP_FRAMES_BEFORE_GIVING_UP) return FinishWithoutStart();
+                // Lift and touch again now and then: a refused tap is not repeated by holding.
+                bool down = tapFrames_ % 60 < 50;
+                Input::SetPointer(down, ToScreen(Vector3(0, Player::START_Y - 0.5f, 0)));
                 return;
             }
+            result_.started = true;
             startTime_ = Time::time;
             stage_ = Stage::Play;
             [[fallthrough]];
@@ -135,8 +146,12 @@ void AutoPlay::Step() {
             if (auto* loader = LevelLoader::Instance.Get())
                 if (auto* level = loader->CurrentLevel())
                     if (auto* lc = level->GetComponent<LevelController>()) result_.level = lc->levelIndex;
-            result_.coins = gc->CoinCount();
-            if (gc->State == GameState::VICTORY) return Finish(true);
+            // Only what the store holds: a victory stores the level's coins at once, a defeat none.
+            result_.coins = 0;
+            if (gc->State == GameState::VICTORY) {
+                if (gc->LastVictory().paid) result_.coins = gc->LastVictory().coins;
+                return Finish(true);
+            }
             if (gc->State == GameState::GAMEOVER) return Finish(false);
             if (Time::time - startTime_ > maxSeconds_) return Finish(false);
             Steer();
@@ -169,11 +184,17 @@ void AutoPlay::Steer() {
     Input::SetPointer(true, ToScreen(Vector3(targetX_, Player::START_Y - moving->yOffset, 0)));
 }
 
+void AutoPlay::FinishWithoutStart() {
+    if (Device::InternetReachability() == NetworkReachability::NotReachable) result_.notStarted = "offline";
+    else result_.notStarted = lastToast_.empty() ? "the tap started nothing" : lastToast_;
+    Finish(false);
+}
+
 void AutoPlay::Finish(bool victory) {
     stage_ = Stage::Done;
     result_.finished = true;
     result_.victory = victory;
-    result_.seconds = Time::time - startTime_;
+    result_.seconds = result_.started ? Time::time - startTime_ : 0;
     Input::SetPointer(false, ToScreen(Vector3(targetX_, Player::START_Y - 0.5f, 0)));
     std::string line = result_.Line();
     Log::Info("{}", line);

@@ -11,11 +11,15 @@ namespace sw {
 
 struct AutoPlayResult {
     bool finished = false;
+    bool started = false;  // a level started after the tap
     bool victory = false;
     int level = 0;      // the level played (the template's levelIndex)
-    int coins = 0;      // coins of the level
+    int coins = 0;      // coins of the level that were stored (a defeat stores none)
     float seconds = 0;  // game time from the tap to the end
-    std::string Line() const;  // "autoplay: victory level 1 coins 120 time 83.4s"
+    std::string notStarted;  // why no level started: "offline", a toast's text, ...
+    // "autoplay: victory level 1 coins 120 time 83.4s", or
+    // "autoplay: no level started (offline)".
+    std::string Line() const;
 };
 
 class AutoPlay : public WorldService {
@@ -39,9 +43,15 @@ private:
     void Step();
     void Steer();
     void Finish(bool victory);
+    void FinishWithoutStart();
+    // Game time the bot taps the touch-to-play zone before it reports that no level started.
+    static constexpr int TAP_FRAMES_BEFORE_GIVING_UP = 600;
 
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;
+    int tapFrames_ = 0;
+    std::string lastToast_;
+    uint64_t toastToken_ = 0;
     float startTime_ = 0;
     bool quitWhenDone_ = false;
     float maxSeconds_ = 900;

@@ -67,9 +67,15 @@ void LevelLoader::LoadLevel() {
         return;
     }
     int id = gc ? gc->GameLevel() : 1;
+    // A stored level that names no level is bad data: the reset to 1 is stored at once (a write
+    // through the guarded setter is dropped in the first seconds after launch). Beyond the list,
+    // the last level is played this time; below 1, level 1.
     if (id > maxLevelCount) {
-        if (gc) gc->SetGameLevel(1);
+        if (gc) gc->RepairGameLevel(1);
         Log::Error("Reach max lv and turn to 1");
+    } else if (id < 1) {
+        if (gc) gc->RepairGameLevel(1);
+        Log::Warning("saved data: next-level {} names no level; reset to 1", id);
     }
     Spawn(data.GetLevel(id));
 }
@@ -101,7 +107,7 @@ void LevelLoader::PrevLv() {
 void LevelController::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("subLevels", subLevels);
-    v("levelIndex", levelIndex);
+    v("levelIndex", levelIndex, 0, MAX_LEVEL_INDEX);
 }
 
 void LevelController::EnsureSubLevels() {
@@ -143,13 +149,15 @@ void LevelController::LoadSubLevel() {
     }
     Log::Info("FINISH LEVEL {}", levelIndex);
     auto* gc = GameController::Instance.Get();
-    if (gc) gc->State = GameState::VICTORY;
+    if (gc) {
+        gc->State = GameState::VICTORY;
+        gc->StoreVictory(levelIndex);  // the rewards and the next level, together, now
+    }
     // Unsubscribe first: this level is won, its own game-over handler must not report a loss.
     if (auto* ev = GameEvents::Instance.Get()) {
         ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
         ev->GameOver();
     }
-    if (gc) gc->SetGameLevel(levelIndex + 1);
     Analytics::LogLevelWin(levelIndex + 1, Time::realtimeSinceStartup - lvStartTime);
     Destroy(gameObject());
 }

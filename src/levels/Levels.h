@@ -44,6 +44,7 @@ public:
     std::vector<Ref<SubLevelController>> subLevels;
     int subLevelCount = 1;
     int levelIndex = 1;
+    static constexpr int MAX_LEVEL_INDEX = 100000;  // content beyond this is a load error
     int currentSubLv = 0;
     bool isStartLv = false;
     float lvStartTime = 0;

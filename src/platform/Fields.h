@@ -10,6 +10,7 @@
 //   }
 //
 // Reading visitors assign the fields; writing ones only look at them.
+#include <charconv>
 #include <functional>
 #include <map>
 #include <string>
@@ -66,6 +67,34 @@ public:
     // Front end: v("name", field) for every supported field type. Array elements have a null name.
     template <class T>
     void operator()(const char* name, T& value);
+
+    // A number field with its sane range: v("score", score, 0, 1'000'000). A reading visitor takes
+    // a value outside [lo, hi] (or not a number) as a load error naming the field, and the field
+    // keeps the value it had.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    void operator()(const char* name, T& value, T lo, T hi) {
+        T before = value;
+        (*this)(name, value);
+        if (IsReading() && !(value >= lo && value <= hi)) {
+            Reject(name, NumberText(value) + " is outside the range [" + NumberText(lo) + ", " + NumberText(hi) + "]");
+            value = before;
+        }
+    }
+
+    // A value read for the field `name` is not acceptable. Content readers report it as a load
+    // error naming the field; other visitors ignore it.
+    virtual void Reject(const char* name, const std::string& message) {
+        (void)name;
+        (void)message;
+    }
+
+private:
+    template <class T> static std::string NumberText(T v) {
+        char buf[48];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    }
 };
 
 namespace detail {

@@ -2,10 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
+#include <limits>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -22,6 +26,12 @@ std::vector<std::string> KeysOf(const Cache& c) {
     return out;
 }
 }  // namespace
+
+bool IKeyValueStore::SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) {
+    bool ok = true;
+    for (auto& [key, value] : values) ok = Set(key, value) && ok;
+    return ok;
+}
 
 // --- MemoryKeyValueStore -------------------------------------------------------
 
@@ -67,6 +77,16 @@ std::string TimestampForName() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+const char* StoredKindName(int sqliteType) {
+    switch (sqliteType) {
+        case SQLITE_INTEGER: return "an integer";
+        case SQLITE_FLOAT: return "a float";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "a blob";
+        default: return "null";
+    }
 }
 
 bool IsDamageCode(int rc) {
@@ -162,17 +182,7 @@ struct SqliteKeyValueStore::Impl {
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             if (!k) continue;
-            int type = sqlite3_column_int(st, 1);
-            switch (PrefType(type)) {
-                case PrefType::Int: cache.insert_or_assign(k, PrefValue(int32_t(sqlite3_column_int(st, 2)))); break;
-                case PrefType::Float: cache.insert_or_assign(k, PrefValue(float(sqlite3_column_double(st, 2)))); break;
-                case PrefType::String: {
-                    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-                    cache.insert_or_assign(k, PrefValue(std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 2)))));
-                    break;
-                }
-                default: Log::Warning("saved data: key '{}' has unknown type {}; ignored", k, type); break;
-            }
+            if (auto v = ReadValue(st, k)) cache.insert_or_assign(k, std::move(*v));
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) return Fail(rc);
@@ -186,6 +196,46 @@ struct SqliteKeyValueStore::Impl {
             return OpenResult::Unavailable;
         }
         return OpenResult::Ok;
+    }
+
+    // One stored row as the value its type column names. A value of another kind (text, null or
+    // a blob where a number belongs) is left out with a warning, so the caller's default is read
+    // until the game writes the key again; a number outside the type's range is clamped, also
+    // with a warning.
+    static std::optional<PrefValue> ReadValue(sqlite3_stmt* st, const char* key) {
+        int type = sqlite3_column_int(st, 1);
+        int stored = sqlite3_column_type(st, 2);
+        auto wrongKind = [&](const char* expected) {
+            Log::Warning("saved data: key '{}' should hold {} but holds {}; the default is read until it is written again",
+                         key, expected, StoredKindName(stored));
+            return std::nullopt;
+        };
+        switch (PrefType(type)) {
+            case PrefType::Int: {
+                if (stored != SQLITE_INTEGER) return wrongKind("an integer");
+                int64_t v = sqlite3_column_int64(st, 2);
+                int64_t clamped = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+                if (clamped != v)
+                    Log::Warning("saved data: key '{}' holds {}, outside the 32-bit range; read as {}", key, v, clamped);
+                return PrefValue(int32_t(clamped));
+            }
+            case PrefType::Float: {
+                if (stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) return wrongKind("a number");
+                double v = sqlite3_column_double(st, 2);
+                double limit = double(std::numeric_limits<float>::max());
+                double clamped = std::clamp(v, -limit, limit);
+                if (clamped != v)
+                    Log::Warning("saved data: key '{}' holds {}, outside the range of a float; read as {}", key, v, clamped);
+                return PrefValue(float(clamped));
+            }
+            case PrefType::String: {
+                if (stored != SQLITE_TEXT) return wrongKind("text");
+                auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+                return PrefValue(std::string(t ? t : "", size_t(sqlite3_column_bytes(st, 2))));
+            }
+        }
+        Log::Warning("saved data: key '{}' has unknown type {}; ignored", key, type);
+        return std::nullopt;
     }
 
     OpenResult Fail(int rc) {
@@ -287,6 +337,21 @@ bool SqliteKeyValueStore::Set(std::string_view key, const PrefValue& value) {
     return impl_->Step(st, "writing", key);
 }
 
+bool SqliteKeyValueStore::SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) {
+    if (!impl_->db) return IKeyValueStore::SetMany(values);
+    if (!impl_->Exec("BEGIN IMMEDIATE")) {
+        Log::Error("saved data: could not begin a transaction: {}", impl_->lastError);
+        return IKeyValueStore::SetMany(values);
+    }
+    bool ok = IKeyValueStore::SetMany(values);
+    if (!impl_->Exec(ok ? "COMMIT" : "ROLLBACK")) {
+        Log::Error("saved data: could not end a transaction: {}", impl_->lastError);
+        impl_->Exec("ROLLBACK");
+        ok = false;
+    }
+    return ok;
+}
+
 bool SqliteKeyValueStore::Delete(std::string_view key) {
     auto it = impl_->cache.find(key);
     if (it == impl_->cache.end()) return true;
@@ -325,10 +390,27 @@ std::shared_ptr<IKeyValueStore>& CurrentStore() {
     static std::shared_ptr<IKeyValueStore> store;
     return store;
 }
+// Keys already reported as holding another type, for the current store.
+std::set<std::string, std::less<>>& WarnedKeys() {
+    static std::set<std::string, std::less<>> keys;
+    return keys;
+}
+const char* KindName(const PrefValue& v) {
+    switch (v.index()) {
+        case 0: return "an integer";
+        case 1: return "a float";
+        default: return "text";
+    }
+}
 template <class T> std::optional<T> Typed(std::string_view key) {
     auto v = PlayerPrefs::Store().Get(key);
     if (!v) return std::nullopt;
     if (auto* p = std::get_if<T>(&*v)) return *p;
+    if (WarnedKeys().insert(std::string(key)).second) {
+        const char* asked = std::is_same_v<T, int32_t> ? "an integer" : std::is_same_v<T, float> ? "a float" : "text";
+        Log::Warning("saved data: key '{}' holds {} where {} is read; the default is used until it is written again",
+                     key, KindName(*v), asked);
+    }
     return std::nullopt;
 }
 }  // namespace
@@ -338,8 +420,11 @@ IKeyValueStore& PlayerPrefs::Store() {
     if (!s) s = std::make_shared<SqliteKeyValueStore>(Storage::PathFor("prefs.db"));
     return *s;
 }
-void PlayerPrefs::SetStore(std::shared_ptr<IKeyValueStore> store) { CurrentStore() = std::move(store); }
-void PlayerPrefs::UseMemoryStore() { CurrentStore() = std::make_shared<MemoryKeyValueStore>(); }
+void PlayerPrefs::SetStore(std::shared_ptr<IKeyValueStore> store) {
+    CurrentStore() = std::move(store);
+    WarnedKeys().clear();
+}
+void PlayerPrefs::UseMemoryStore() { SetStore(std::make_shared<MemoryKeyValueStore>()); }
 
 int32_t PlayerPrefs::GetInt(std::string_view key, int32_t d) { return Typed<int32_t>(key).value_or(d); }
 float PlayerPrefs::GetFloat(std::string_view key, float d) { return Typed<float>(key).value_or(d); }
@@ -350,6 +435,7 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view d) {
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Store().Set(key, value); }
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().Set(key, value); }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Store().Set(key, std::string(value)); }
+void PlayerPrefs::SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) { Store().SetMany(values); }
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().Get(key).has_value(); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().Delete(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }

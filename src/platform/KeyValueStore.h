@@ -34,6 +34,9 @@ public:
     virtual bool DeleteAll() = 0;
     virtual bool Save() = 0;
     virtual std::vector<std::string> Keys() const = 0;
+    // Several changes stored together: after a kill either all of them are kept or none
+    // (SqliteKeyValueStore: one transaction). The default sets them one by one.
+    virtual bool SetMany(const std::vector<std::pair<std::string, PrefValue>>& values);
 };
 
 // Process memory only; tests and --no-save runs.
@@ -73,6 +76,7 @@ public:
     bool DeleteAll() override;
     bool Save() override;
     std::vector<std::string> Keys() const override;
+    bool SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) override;
 
     const std::string& Path() const;
     // False only when even a fresh store could not be created (then values live in memory).
@@ -86,7 +90,8 @@ private:
 };
 
 // Static facade over the current store. Without SetStore the first use opens
-// "<DataDirectory>/prefs.db" (see Storage.h).
+// "<DataDirectory>/prefs.db" (see Storage.h). A read of a key that holds another type than the
+// one asked for returns the default and warns once per key, naming the key and the stored type.
 class PlayerPrefs {
 public:
     static int32_t GetInt(std::string_view key, int32_t defaultValue = 0);
@@ -95,6 +100,8 @@ public:
     static void SetInt(std::string_view key, int32_t value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    // Stores the values together (see IKeyValueStore::SetMany).
+    static void SetMany(const std::vector<std::pair<std::string, PrefValue>>& values);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();

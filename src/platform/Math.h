@@ -1,6 +1,7 @@
 #pragma once
 // Vector types and small math helpers shared by engine and game.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -70,5 +71,25 @@ inline bool Approximately(float a, float b) { return std::fabs(a - b) < std::max
 // Unity-compatible Euler angles (degrees, applied Z, then X, then Y).
 Quaternion EulerToQuat(const Vector3& eulerDeg);
 Vector3 QuatToEuler(const Quaternion& q);  // each component in [0, 360)
+
+// Counters that stop at the ends of the 32-bit range instead of wrapping round (coins, scores,
+// level numbers read from content or saved data).
+constexpr int SaturatingAdd(int a, int b) {
+    int r = 0;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT_MAX : INT_MIN;
+    return r;
+}
+constexpr int SaturatingMul(int a, int b) {
+    int r = 0;
+    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) != (b < 0) ? INT_MIN : INT_MAX;
+    return r;
+}
+// The integer part of v, held to the 32-bit range (NaN gives 0).
+constexpr int SaturatingInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT_MAX;
+    if (v <= -2147483648.0) return INT_MIN;
+    return int(v);
+}
 
 }  // namespace sw

@@ -99,6 +99,10 @@ const Json* JsonReader::Next(const char* name, std::string& label) {
     return i < f.node->size() ? &(*f.node)[i] : nullptr;
 }
 
+void JsonReader::Reject(const char* name, const std::string& message) {
+    Fail(name ? std::string(name) : fmt::format("[{}]", frames_.back().index - 1), message);
+}
+
 void JsonReader::Visit(const char* name, bool& v) {
     std::string label;
     const Json* j = Next(name, label);

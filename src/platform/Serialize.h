@@ -67,6 +67,7 @@ public:
     void EndObject() override;
     size_t BeginArray(const char* name, size_t currentSize) override;
     void EndArray() override;
+    void Reject(const char* name, const std::string& message) override;
 
 private:
     struct Frame {

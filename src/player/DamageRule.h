@@ -6,6 +6,8 @@
 // only when the piercing power-up is taken. A non-critical shot never pierces.
 // Target side: on a critical bullet the target also loses MaxHealth x ExtraDamageRate / 100 and
 // (MaxHealth - Health) x LostHealthDamageRate / 100.
+#include "platform/Math.h"
+
 namespace sw {
 
 struct ShotDamage {
@@ -36,7 +38,7 @@ inline float HitDamage(float bulletDamage, bool isCritical, float maxHealth, flo
 
 // Coins a kill pays: the integer part of coinGainPercents x score / 100.
 inline int CoinsForScore(int score, float coinGainPercents) {
-    return int(coinGainPercents * float(score) / 100.0f);
+    return SaturatingInt(double(coinGainPercents) * double(score) / 100.0);
 }
 
 // Coin pictures a payout scatters: one per five coins, none below five.

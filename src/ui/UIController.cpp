@@ -398,9 +398,6 @@ void GameOverScoreController::HideButtons() {
 
 void GameOverScoreController::HandleGameStart() {
     startCoin = PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID, SavedDefaults::COIN);
-    auto* gc = GameController::Instance.Get();
-    // The tutorial pays no level bonus: it is level 0.
-    startLevel_ = gc && !gc->IsShowTutorial() ? gc->GameLevel() : 0;
     shownThisLevel_ = false;
     isX3Taken = isX3Collected = isOfferShown = isAskingAds_ = false;
     totalShown = x3Shown = rewardShown = "";
@@ -414,12 +411,12 @@ void GameOverScoreController::HandleFadeComplete() {
     shownThisLevel_ = true;
     if (gc->IsShowTutorial())
         if (auto* ui = UIController::Instance.Get()) ui->SetTutoStep(ui->TutoStep + 1);
-    coin = gc->CoinCount();
-    levelBonusCoin = gc->LevelBonusCoins * std::max(startLevel_, 0);
-    winBonusGems = gc->WinBonusDiamond;
-    PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, startCoin + Total());
-    PlayerPrefs::SetInt(PrefID::DIAMOND_COUNT_ID,
-                        PlayerPrefs::GetInt(PrefID::DIAMOND_COUNT_ID, SavedDefaults::DIAMOND) + gc->DiamondCount() + winBonusGems);
+    // The victory stored the rewards already; the panel shows what was paid.
+    const VictoryReward& paid = gc->LastVictory();
+    startCoin = paid.coinsBefore;
+    coin = paid.coins;
+    levelBonusCoin = paid.levelBonusCoins;
+    winBonusGems = paid.winBonusGems;
     StopRoutine(rewards_);
     rewards_ = StartRoutine(ShowRewards());
 }
@@ -447,7 +444,7 @@ Routine GameOverScoreController::ShowRewards() {
     isOfferShown = isOfferAdsReward && offers > 0 && gc && !gc->IsShowTutorial() && Total() > 0;
     if (isOfferShown) {
         bool premium = PlayerPrefs::GetInt(SavedKeys::PREMIUM, SavedDefaults::PREMIUM) == 1;
-        x3Shown = Format0(COIN_FORMAT, std::to_string(3 * Total()));
+        x3Shown = Format0(COIN_FORMAT, std::to_string(SaturatingMul(3, Total())));
         GameObject* button = premium ? x3PremiumButton.Get() : x3Button.Get();
         SetVisible(button, true);
         PopIn(button, 0.4f);
@@ -498,7 +495,7 @@ void GameOverScoreController::HandleX3Result(int result) {
         SetVisible(offersLeftText ? offersLeftText->gameObject() : nullptr, false);
         SetVisible(nextButton.Get(), false);
         StopRoutine(next_);
-        rewardShown = Format0(COIN_FORMAT, std::to_string(3 * Total()));
+        rewardShown = Format0(COIN_FORMAT, std::to_string(SaturatingMul(3, Total())));
         SetLabelText(rewardText.Get(), rewardShown);
         SetVisible(rewardPanel.Get(), true);
         if (rewardPanel) {
@@ -517,15 +514,15 @@ void GameOverScoreController::OnCollectX3() {
     isX3Collected = true;
     SetVisible(rewardPanel.Get(), false);
     SetVisible(nextButton.Get(), false);
-    PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, startCoin + 3 * Total());
+    PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, SaturatingAdd(startCoin, SaturatingMul(3, Total())));
     StopRoutine(rewards_);
     rewards_ = StartRoutine(CountAgain());
 }
 
 Routine GameOverScoreController::CountAgain() {
-    co_await CountLabel(scoreText.Get(), 3 * coin, "{0}");
-    co_await CountLabel(levelBonusText.Get(), 3 * levelBonusCoin, bonusFormat);
-    std::string total = std::to_string(Total()), tripled = std::to_string(3 * Total());
+    co_await CountLabel(scoreText.Get(), SaturatingMul(3, coin), "{0}");
+    co_await CountLabel(levelBonusText.Get(), SaturatingMul(3, levelBonusCoin), bonusFormat);
+    std::string total = std::to_string(Total()), tripled = std::to_string(SaturatingMul(3, Total()));
     totalShown = Format0(STRUCK_HEAD, total) + Format0(STRUCK_TAIL, tripled);
     SetLabelText(totalText.Get(), totalShown);
     co_await ShowNextAfter(1.0f);

@@ -149,7 +149,7 @@ public:
     void OnX3Clicked();
     void OnCollectX3();
     void OnNextClicked();
-    int Total() const { return coin + levelBonusCoin; }
+    int Total() const { return SaturatingAdd(coin, levelBonusCoin); }
 
 private:
     void HandleGameStart();
@@ -161,7 +161,6 @@ private:
     Routine CountAgain();
     Routine ShowNextAfter(float seconds);
     Routine CountLabel(Component* label, int to, std::string format);
-    int startLevel_ = 1;
     bool shownThisLevel_ = false;
     bool isAskingAds_ = false;
     RoutineHandle rewards_, next_;

@@ -3,6 +3,7 @@
 
 #include "PlaySceneFixture.h"
 
+#include <climits>
 #include <filesystem>
 
 #include "core/GameController.h"
@@ -168,6 +169,72 @@ TEST_F(PlaySceneTest, AStoredLevelBeyondTheLastResetsToOneAndPlaysTheLast) {
     EXPECT_EQ(Level()->levelIndex, 3);
 }
 
+// The reset repairs bad data: it is stored even in the first seconds after launch, when the
+// guarded level setter drops writes.
+TEST_F(PlaySceneTest, TheResetOfAStoredLevelBeyondTheLastIsStoredRightAfterLaunch) {
+    for (int stored : {4, INT_MAX, 0, -7}) {
+        SCOPED_TRACE(stored);
+        PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+        PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, stored);
+        Time::realtimeSinceStartup = 0.5f;
+        TapToPlay();
+        ASSERT_EQ(Game().State, GameState::PLAYING);
+        EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);
+        ASSERT_NE(Level(), nullptr);
+        EXPECT_EQ(Level()->levelIndex, stored > 3 ? 3 : 1);
+        Game().BackToHome();
+        Seconds(3);
+    }
+}
+
+// The rewards of a won level are in the store the moment the level is won, with the next level:
+// closing the app before the victory panel counts them up loses nothing.
+TEST_F(PlaySceneTest, AWonLevelsRewardsAreStoredWithItsProgressAtTheMomentOfVictory) {
+    StoreProgress(2);
+    PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, 1000);
+    PlayerPrefs::SetInt(PrefID::DIAMOND_COUNT_ID, 7);
+    TapToPlay();
+    ASSERT_EQ(Game().State, GameState::PLAYING);
+    for (int frame = 0; frame < 60 * 60 && Game().State == GameState::PLAYING; ++frame) {
+        KillActiveEnemies();
+        Frames(1);
+    }
+    ASSERT_EQ(Game().State, GameState::VICTORY);
+    const VictoryReward& paid = Game().LastVictory();
+    ASSERT_TRUE(paid.paid);
+    EXPECT_EQ(paid.level, 2);
+    EXPECT_EQ(paid.coins, Game().CoinCount());
+    EXPECT_GT(paid.coins, 0);
+    EXPECT_EQ(paid.levelBonusCoins, Game().LevelBonusCoins * 2);
+    // The very frame of the victory: the panel has not even faded in.
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID), 1000 + paid.coins + paid.levelBonusCoins);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::DIAMOND_COUNT_ID), 7 + Game().DiamondCount() + Game().WinBonusDiamond);
+    // The panel only counts up: nothing is paid twice.
+    Seconds(8);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID), 1000 + paid.TotalCoins());
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::DIAMOND_COUNT_ID), 7 + paid.gems + paid.winBonusGems);
+}
+
+// Coins near the integer limit: a victory's payout and a kill's score stop at the limit instead
+// of wrapping to a negative balance.
+TEST_F(PlaySceneTest, CoinCountersSaturateAtTheIntegerLimit) {
+    StoreProgress(1);
+    PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, INT_MAX - 10);
+    TapToPlay();
+    ASSERT_EQ(Game().State, GameState::PLAYING);
+    Game().SetCoinCount(INT_MAX - 1);
+    for (int frame = 0; frame < 60 * 60 && Game().State == GameState::PLAYING; ++frame) {
+        KillActiveEnemies();
+        Frames(1);
+    }
+    ASSERT_EQ(Game().State, GameState::VICTORY);
+    EXPECT_EQ(Game().CoinCount(), INT_MAX);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID), INT_MAX);
+    Seconds(8);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID), INT_MAX);
+}
+
 TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     Seconds(5.5f);
     ASSERT_EQ(PlayerPrefs::GetInt(SavedKeys::TUTO, 1), 1);
@@ -183,6 +250,60 @@ TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     EXPECT_EQ(Game().State, GameState::VICTORY);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);  // the tutorial stores no level
     EXPECT_EQ(cleared, 0);  // one sub-level: no "AREA CLEAR"
+}
+
+// A headless bot run always ends by itself with one result line, also when no level can start.
+TEST_F(PlaySceneTest, TheBotReportsThatNoLevelStartedWhenOffline) {
+    StoreProgress(1);
+    Device::SetReachabilityOverride(NetworkReachability::NotReachable);
+    AutoPlay& bot = AutoPlay::Install(false);
+    for (int frame = 0; frame < 60 * 30 && !bot.Result().finished; ++frame) Frames(1);
+    ASSERT_TRUE(bot.Result().finished);
+    EXPECT_FALSE(bot.Result().started);
+    EXPECT_EQ(bot.Result().Line(), "autoplay: no level started (offline)");
+    EXPECT_NE(Game().State, GameState::PLAYING);
+}
+
+// The bot prints the coins the store holds: those of a won level, paid at the victory.
+TEST_F(PlaySceneTest, TheBotsCoinsAreTheCoinsStoredAtTheVictory) {
+    StoreProgress(1);
+    int before = PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID);
+    AutoPlay& bot = AutoPlay::Install(false);
+    for (int frame = 0; frame < 60 * 20 && Game().State != GameState::PLAYING; ++frame) Frames(1);
+    ASSERT_EQ(Game().State, GameState::PLAYING);
+    for (int frame = 0; frame < 60 * 60 && !bot.Result().finished; ++frame) {
+        KillActiveEnemies();
+        Frames(1);
+    }
+    ASSERT_TRUE(bot.Result().finished);
+    ASSERT_TRUE(bot.Result().victory);
+    EXPECT_GT(bot.Result().coins, 0);
+    EXPECT_EQ(PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID), before + bot.Result().coins + Game().LastVictory().levelBonusCoins);
+}
+
+// Content numbers beyond their sane range would overflow the counters they feed: a load error
+// naming the field, and nothing is built.
+TEST(LevelContentTest, OutOfRangeNumbersAreALoadErrorNamingTheField) {
+    struct Case { const char* json; const char* field; };
+    const Case cases[] = {
+        {R"({"name": "L", "components": [{"type": "LevelController", "levelIndex": 2147483647}]})",
+         "LevelController.levelIndex"},
+        {R"({"name": "L", "components": [{"type": "LevelController", "levelIndex": -1}]})",
+         "LevelController.levelIndex"},
+        {R"({"name": "E", "components": [{"type": "Enemy", "score": 2147483647}]})", "Enemy.score"},
+        {R"({"name": "E", "components": [{"type": "Enemy", "score": -5}]})", "Enemy.score"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        World::Reset();
+        LogCapture log;
+        LoadError err;
+        EXPECT_EQ(Template::FromJson(c.json, "templates/levels/Broken.json", &err), nullptr);
+        EXPECT_EQ(err.file, "templates/levels/Broken.json");
+        EXPECT_NE(err.field.find(c.field), std::string::npos) << err.ToString();
+        EXPECT_NE(err.message.find("outside the range"), std::string::npos) << err.ToString();
+    }
+    World::Reset();
 }
 
 // --- the shipped content ---

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <map>
 #include <set>
 
@@ -185,6 +188,89 @@ TEST(SqliteStore, DamagedFilesAreMovedAsideAndReported) {
         EXPECT_TRUE(s.Set("coin", int32_t(5)));
         EXPECT_EQ(s.Get("coin"), PrefValue(int32_t(5)));
     }
+}
+
+// Rows written behind the game's back (a hand-edited or damaged file that still opens): the value
+// column of a row holds another kind than its type column names, or a number beyond the type.
+TEST(SqliteStore, DamagedValuesAreClampedOrLeftOutWithAWarningNamingTheKey) {
+    struct Case {
+        const char* key;
+        int type;             // the row's type column (1 int, 2 float, 3 text)
+        const char* sqlValue; // the value column, as SQL
+        std::optional<PrefValue> read;  // what the store then holds (nullopt: left out)
+        const char* warning;  // a fragment of the warning, which also names the key
+    };
+    const float big = std::numeric_limits<float>::max();
+    std::vector<Case> cases = {
+        {"coin", 1, "3000000000", PrefValue(int32_t(INT32_MAX)), "outside the 32-bit range"},
+        {"coin", 1, "-3000000000", PrefValue(int32_t(INT32_MIN)), "outside the 32-bit range"},
+        {"coin", 1, "'12abc'", std::nullopt, "holds text"},
+        {"coin", 1, "NULL", std::nullopt, "holds null"},
+        {"coin", 1, "x'00ff'", std::nullopt, "holds a blob"},
+        {"coin", 1, "12.5", std::nullopt, "holds a float"},
+        {"health", 2, "1e300", PrefValue(big), "outside the range of a float"},
+        {"health", 2, "-1e300", PrefValue(-big), "outside the range of a float"},
+        {"health", 2, "'fast'", std::nullopt, "holds text"},
+        {"health", 2, "7", PrefValue(7.0f), nullptr},
+        {"ship-data", 3, "42", std::nullopt, "holds an integer"},
+        {"ship-data", 3, "x'41'", std::nullopt, "holds a blob"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.sqlValue);
+        TempDir dir;
+        std::string path = dir.File("prefs.db");
+        { SqliteKeyValueStore s(path); s.Set("other", int32_t(1)); }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        std::string sql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES('" + std::string(c.key) + "', " +
+                          std::to_string(c.type) + ", " + c.sqlValue + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        LogCapture log;
+        SqliteKeyValueStore s(path);
+        EXPECT_TRUE(s.RecoveredFrom().empty()) << "a damaged value is not a damaged file";
+        EXPECT_EQ(s.Get(c.key), c.read);
+        EXPECT_EQ(s.Get("other"), PrefValue(int32_t(1)));
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(std::string("key '") + c.key + "'", LogLevel::Warning));
+            EXPECT_TRUE(log.Contains(c.warning, LogLevel::Warning));
+        } else {
+            EXPECT_FALSE(log.Contains("saved data", LogLevel::Warning));
+        }
+        // The next write replaces the bad row for good.
+        EXPECT_TRUE(s.Set(c.key, int32_t(5)));
+        SqliteKeyValueStore again(path);
+        EXPECT_EQ(again.Get(c.key), PrefValue(int32_t(5)));
+    }
+}
+
+// The game reads a key as another type than it holds: the default, and one warning naming both.
+TEST(PlayerPrefsFacade, AReadOfAnotherTypeWarnsOnceNamingTheKeyAndTheStoredType) {
+    PlayerPrefs::UseMemoryStore();
+    PlayerPrefs::SetString("coin", "lots");
+    LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", 0), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", 0), 0);
+    EXPECT_EQ(log.Count("key 'coin' holds text where an integer is read"), 1u);
+    PlayerPrefs::SetInt("coin", 40);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", 0), 40);
+    PlayerPrefs::SetStore(nullptr);
+}
+
+// Changes stored together survive a kill together or not at all.
+TEST(SqliteStore, SetManyStoresAllTheValuesInOneTransaction) {
+    TempDir dir;
+    std::string path = dir.File("prefs.db");
+    {
+        SqliteKeyValueStore s(path);
+        EXPECT_TRUE(s.SetMany({{"coin", int32_t(300)}, {"next-level", int32_t(2)}, {"diamond", int32_t(10)}}));
+        EXPECT_EQ(s.Get("coin"), PrefValue(int32_t(300)));
+    }
+    SqliteKeyValueStore s(path);
+    EXPECT_EQ(s.Get("coin"), PrefValue(int32_t(300)));
+    EXPECT_EQ(s.Get("next-level"), PrefValue(int32_t(2)));
+    EXPECT_EQ(s.Get("diamond"), PrefValue(int32_t(10)));
 }
 
 TEST(SqliteStore, EmptyFileIsAFreshStoreNotDamage) {

@@ -104,6 +104,8 @@ protected:
         hub->StartGame();
         gc->SetCoinCount(coins);
         gc->State = end;
+        // As the level controller ends a won level: the rewards are stored, then the panels open.
+        if (end == GameState::VICTORY) gc->StoreVictory(gc->IsShowTutorial() ? 0 : gc->GameLevel());
         hub->GameOver();
     }
     void Win(int coins) {

@@ -60,6 +60,7 @@ TEST_F(PlaySceneUiTest, HomeTapVictoryPanelAndBackHome) {
 
     gc->SetCoinCount(60);
     gc->State = GameState::VICTORY;
+    gc->StoreVictory(1);  // as the level controller ends level 1
     GameEvents::Instance->GameOver();
     Seconds(6);  // fade, three counted labels and the offer's 3 s before the next button
     EXPECT_EQ(LabelText(score->totalText.Get()), "65<sprite=0>");
