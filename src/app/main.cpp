@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/ApplicationStart.h"
+#include "home/HomePreview.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -22,6 +23,7 @@ struct Options {
     std::string scene = "Loading";
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
+    std::string panel;        // a home-screen panel to open for a screenshot (HomePreview)
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -36,6 +38,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
+    app.add_option("--panel", o.panel, "open a home-screen panel for a screenshot: upgrade, hangar, spin, shop, ... (scratch --data-dir)");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
+        if (!options.panel.empty()) sw::HomePreview::Request(options.panel);
         if (Boot(options)) {
             // With --frames the run ends there (a screenshot after the result); else at the result.
             if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);
