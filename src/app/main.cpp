@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/ApplicationStart.h"
+#include "core/DataLoader.h"
 #include "home/HomePreview.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
@@ -12,6 +13,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ struct Options {
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
     std::string panel;        // a home-screen panel to open for a screenshot (HomePreview)
+    int level = 0;            // > 0: start at this level with the tutorial done
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -37,6 +40,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
     app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_option("--level", o.level, "start at level N with the tutorial done (other saved keys are kept)")
+        ->check(CLI::Range(1, 100000));
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
     app.add_option("--panel", o.panel, "open a home-screen panel for a screenshot: upgrade, hangar, spin, shop, ... (scratch --data-dir)");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
@@ -54,6 +59,7 @@ bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
     if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
+    if (o.level > 0) sw::DataLoader::RequestStartLevel(o.level);
     sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
     sw::MainThreadDispatcher::Attach();
     sw::AudioSystem::Open(o.display.headless);
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Vendors::Reset();  // the SDK facades end (their worker threads stop) while the device is whole
         sw::Device::StopReachabilityMonitor();
         sw::AudioSystem::Close();
     }
