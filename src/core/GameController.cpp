@@ -289,7 +289,9 @@ void GameController::MakePlanetPool() {
         GameObject* copy = planet.Get() ? Instantiate(planet) : nullptr;
         if (!copy) continue;
         copy->SetActive(false);
-        if (auto* mover = copy->GetComponent<DirectMoving>()) mover->speed = planetsSpeed;
+        // planetsSpeed is how fast they come down; the mover's speed is signed, negative is down
+        // (the pool only takes back a planet that has left through the bottom).
+        if (auto* mover = copy->GetComponent<DirectMoving>()) mover->speed = -std::fabs(planetsSpeed);
         planetObjects.push_back(copy);
     }
 }
