@@ -1,6 +1,5 @@
 #include "core/GameController.h"
 
-#include "audio/MusicsManager.h"
 #include "core/CameraView.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
@@ -69,8 +68,8 @@ void GameController::HandleGameStart() {
     SetIsPlaying(true);
     LoadPlayerData();
     State = GameState::PLAYING;
-    if (auto* music = MusicsManager::Instance.Get(); music && !startGameSound.Empty())
-        music->PlayOneShot(startGameSound, SourceAudio::Sound);
+    if (auto* sounds = GameLinks::sounds.Get(); sounds && !startGameSound.Empty())
+        sounds->PlayOnSoundChannel(startGameSound);
 }
 
 void GameController::Update() {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "platform/Engine.h"
 
 namespace sw {

@@ -1,5 +1,5 @@
 #include "ServicesSupport.h"
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/AppConfig.h"
 #include "platform/Resources.h"
 #include "platform/Storage.h"
