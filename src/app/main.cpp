@@ -1,7 +1,7 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/DataLoader.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
