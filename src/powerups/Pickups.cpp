@@ -10,12 +10,10 @@
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
-#include "levels/Levels.h"
 #include "enemies/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "powerups/PowerupHooks.h"
-#include "ui/Widgets.h"
 
 namespace sw {
 
@@ -24,7 +22,7 @@ SW_REGISTER_COMPONENT(CoinObject);
 SW_REGISTER_COMPONENT(CoinCounterTarget);
 SW_REGISTER_COMPONENT(RepairItem);
 
-void ShowPowerupChoice(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial) {
+void ShowPowerupChoice(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial) {
     if (auto* c = PowerupLinks::choice.Get()) {
         c->ShowPowerupPanel(subLevel, isShowFullSelection, isTutorial);
         return;
