@@ -124,7 +124,10 @@ void LevelController::Start() {
 }
 
 void LevelController::OnDestroy() {
-    if (auto* ev = GameEvents::Instance.Get()) ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
+    if (auto* ev = GameEvents::Instance.Get()) {
+        ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
+        if (awaitingRevive_) ev->OnResumeAfterReset.Remove(this, &LevelController::HandleReviveAfterFinish);
+    }
 }
 
 void LevelController::HandleGameOver() {
@@ -147,8 +150,18 @@ void LevelController::LoadSubLevel() {
         StartRoutine(SubLevelRoutine());
         return;
     }
-    Log::Info("FINISH LEVEL {}", levelIndex);
     auto* gc = GameController::Instance.Get();
+    if (gc && gc->State == GameState::GAMEOVER) {
+        // The ship went down in the same moment (it rammed the last enemy): its game over stands,
+        // raised once by the ship. A revive brings it back to a cleared level, which is then won.
+        if (!awaitingRevive_)
+            if (auto* ev = GameEvents::Instance.Get()) {
+                awaitingRevive_ = true;
+                ev->OnResumeAfterReset.Add(this, &LevelController::HandleReviveAfterFinish);
+            }
+        return;
+    }
+    Log::Info("FINISH LEVEL {}", levelIndex);
     if (gc) {
         gc->State = GameState::VICTORY;
         gc->StoreVictory(levelIndex);  // the rewards and the next level, together, now
@@ -160,6 +173,17 @@ void LevelController::LoadSubLevel() {
     }
     Analytics::LogLevelWin(levelIndex + 1, Time::realtimeSinceStartup - lvStartTime);
     Destroy(gameObject());
+}
+
+void LevelController::HandleReviveAfterFinish() {
+    if (auto* ev = GameEvents::Instance.Get()) ev->OnResumeAfterReset.Remove(this, &LevelController::HandleReviveAfterFinish);
+    awaitingRevive_ = false;
+    StartRoutine(FinishAfterRevive());
+}
+
+Routine LevelController::FinishAfterRevive() {
+    co_await Wait(REVIVE_ENTRY_TIME);  // the ship flies back in first
+    LoadSubLevel();
 }
 
 Routine LevelController::SubLevelRoutine() {

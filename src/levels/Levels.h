@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameLinks.h"
 #include "levels/LevelData.h"
 #include "platform/Engine.h"
 
@@ -41,6 +42,8 @@ private:
 class LevelController : public Behaviour {
     SW_COMPONENT(LevelController)
 public:
+    static constexpr float REVIVE_ENTRY_TIME = 0.5f;  // s: a revived ship flies back in
+
     std::vector<Ref<SubLevelController>> subLevels;
     int subLevelCount = 1;
     int levelIndex = 1;
@@ -54,14 +57,19 @@ public:
     void Start() override;
     void OnDestroy() override;
     void LoadSubLevel();
+    // The last wave emptied while the ship was down: the level ends once the ship is revived.
+    bool IsFinishedAwaitingRevive() const { return awaitingRevive_; }
 
 private:
     Routine SubLevelRoutine();
+    Routine FinishAfterRevive();
     void HandleGameOver();
+    void HandleReviveAfterFinish();
     void EnsureSubLevels();
+    bool awaitingRevive_ = false;
 };
 
-class SubLevelController : public Behaviour {
+class SubLevelController : public Behaviour, public ISubLevel {
     SW_COMPONENT(SubLevelController)
 public:
     static inline Ref<SubLevelController> Instance;
@@ -75,7 +83,7 @@ public:
     void Start() override;
     // Gathers the wave components among the children, in hierarchy order.
     void SetupWavesList();
-    void LoadWaveFromSubLevel();
+    void LoadWaveFromSubLevel() override;
 };
 
 }  // namespace sw

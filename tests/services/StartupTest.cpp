@@ -1,6 +1,10 @@
 #include "ServicesSupport.h"
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/AppConfig.h"
+#include "platform/Resources.h"
+#include "platform/Storage.h"
+
+#include <filesystem>
 #include "platform/SceneManager.h"
 #include "services/AdmobAppOpenService.h"
 #include "services/FirebaseService.h"
@@ -61,9 +65,15 @@ TEST_F(StartupTest, EverySceneLoadIsLoggedAndMakesTheAdClientOnce) {
 
 TEST_F(StartupTest, LowMemoryOnlyFreesUnusedAssets) {
     ApplicationStart::OnStartBeforeSceneLoad();
+    auto held = Resources::LoadText("data/LoadingTips.json");
+    ASSERT_TRUE(held);
+    std::weak_ptr<TextAsset> dropped = Resources::LoadText("data/LevelData.json");
+    ASSERT_FALSE(dropped.expired());  // the cache keeps it while nothing else does
     Device::NotifyLowMemory();
     Frames(1);
-    EXPECT_EQ(Count<FirebaseService>(), 1u);
+    EXPECT_TRUE(dropped.expired());                                  // freed
+    EXPECT_EQ(Resources::LoadText("data/LoadingTips.json"), held);  // still in use: kept
+    EXPECT_EQ(Count<FirebaseService>(), 1u);                         // the game goes on
 }
 
 TEST(AppConfigTest, ShippedSettingsHaveTheStatedShapes) {
@@ -78,6 +88,24 @@ TEST(AppConfigTest, ShippedSettingsHaveTheStatedShapes) {
     EXPECT_EQ(c.AppFlyerDevKey.size(), 22u);
     EXPECT_EQ(c.AppFlyerAppId.size(), 19u);
     for (auto& id : c.AdmobOpenAppIds) EXPECT_TRUE(AppConfig::IsAppOpenUnitId(id));
+}
+
+// A shipped build runs from its own asset folder (--assets or $SW_ASSETS), not the source tree.
+TEST(AppConfigTest, SettingsComeFromTheAssetFolderInUse) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "starwarden_appconfig_test";
+    fs::create_directories(root / "settings");
+    const std::string appId = "9876543210987654321";
+    ASSERT_TRUE(Storage::WriteFileAtomic((root / AppConfig::DEFAULT_FILE).string(),
+                                   R"({"AppFlyerAppId": ")" + appId + R"("})"));
+    Resources::SetAssetRoot(root.string());
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId, appId);
+    ASSERT_TRUE(AppConfig::Load(AppConfig::DEFAULT_FILE));
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId, appId);
+    Resources::SetAssetRoot("");
+    EXPECT_NE(AppConfig::Get().AppFlyerAppId, appId);  // back to the build's folder
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId.size(), 19u);
+    fs::remove_all(root);
 }
 
 TEST(AppConfigTest, ValuesOfTheWrongShapeAreRefusedWithoutBeingLogged) {
