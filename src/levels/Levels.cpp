@@ -7,6 +7,7 @@
 #include "core/Spawning.h"
 #include "levels/Waves.h"
 #include "platform/Resources.h"
+#include "platform/Template.h"
 #include "services/Analytics.h"
 
 namespace sw {
@@ -37,6 +38,9 @@ void LevelLoader::Awake() {
 
 void LevelLoader::Start() {
     maxLevelCount = data.Count();
+    if (data.Levels.empty())
+        ReportContentError(dataPath.empty() ? std::string("LevelLoader.data") : dataPath,
+                           "field 'Levels': the level list is empty or could not be read");
     if (auto* ev = GameEvents::Instance.Get()) ev->OnDestroyAllTarget.Add(this, &LevelLoader::HandleDestroyAllTarget);
 }
 
@@ -78,6 +82,44 @@ void LevelLoader::LoadLevel() {
         Log::Warning("saved data: next-level {} names no level; reset to 1", id);
     }
     Spawn(data.GetLevel(id));
+}
+
+const std::string& LevelLoader::LevelToLoad() const {
+    auto* gc = GameController::Instance.Get();
+    if (gc && gc->IsShowTutorial()) return data.GetTutoLevel();
+    return data.GetLevel(gc ? gc->GameLevel() : 1);
+}
+
+bool LevelLoader::ReportContentError(const std::string& file, const std::string& message) {
+    if (std::find(reported_.begin(), reported_.end(), file) == reported_.end()) {
+        reported_.push_back(file);
+        Log::Error("content: {}: {}", file, message);
+    }
+    return false;
+}
+
+bool LevelLoader::CanLoadLevel() {
+    std::string list = dataPath.empty() ? std::string("LevelLoader.data") : dataPath;
+    auto* gc = GameController::Instance.Get();
+    bool tutorial = gc && gc->IsShowTutorial();
+    if (!tutorial && data.Levels.empty())
+        return ReportContentError(list, "field 'Levels': the level list is empty or could not be read");
+    const std::string& path = LevelToLoad();
+    if (path.empty())
+        return ReportContentError(list, tutorial ? "field 'tutoLevel': no tutorial level is named"
+                                                 : "field 'Levels': an entry names no level template");
+    auto t = Resources::Load<Template>(path);
+    if (!t || !t->IsValid()) return ReportContentError(path, "the level template could not be loaded");
+    auto* level = const_cast<GameObject*>(t->Prototype());
+    auto* lc = level->GetComponent<LevelController>();
+    if (!lc) return ReportContentError(path, "the level template has no LevelController");
+    size_t subLevels = lc->subLevels.size();
+    if (subLevels == 0)
+        for (Transform* child : level->transform()->Children())
+            if (child->gameObject()->GetComponent<SubLevelController>()) ++subLevels;
+    if (subLevels == 0)
+        return ReportContentError(path, "field 'LevelController.subLevels': a level needs at least one sub-level");
+    return true;
 }
 
 Routine LevelLoader::LoadLevelAsync(std::string path) {
@@ -162,15 +204,14 @@ void LevelController::LoadSubLevel() {
         return;
     }
     Log::Info("FINISH LEVEL {}", levelIndex);
-    if (gc) {
-        gc->State = GameState::VICTORY;
-        gc->StoreVictory(levelIndex);  // the rewards and the next level, together, now
-    }
+    if (gc) gc->State = GameState::VICTORY;
     // Unsubscribe first: this level is won, its own game-over handler must not report a loss.
     if (auto* ev = GameEvents::Instance.Get()) {
         ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
-        ev->GameOver();
+        ev->GameOver();  // pickups still flying land in the counters
     }
+    // The rewards and the next level, together, in the same frame (the panels only count up).
+    if (gc) gc->StoreVictory(levelIndex);
     Analytics::LogLevelWin(levelIndex + 1, Time::realtimeSinceStartup - lvStartTime);
     Destroy(gameObject());
 }

@@ -27,6 +27,10 @@ public:
     void OnDestroy() override;
 
     void LoadLevel();
+    // Whether the level LoadLevel would start can be played: the level list names it, its
+    // template loads and holds a level controller with at least one sub-level. Otherwise false,
+    // with a content error naming the file and field logged (once per file).
+    bool CanLoadLevel();
     Routine LoadLevelAsync(std::string path);
     void NextLv();
     void PrevLv();
@@ -37,6 +41,10 @@ public:
 private:
     void HandleDestroyAllTarget();
     void Spawn(const std::string& templatePath);
+    // The template path LoadLevel would spawn (without the reset it may store).
+    const std::string& LevelToLoad() const;
+    bool ReportContentError(const std::string& file, const std::string& message);
+    std::vector<std::string> reported_;  // files whose content error was logged
 };
 
 class LevelController : public Behaviour {

@@ -1,17 +1,18 @@
 #include "platform/Device.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/Log.h"
@@ -47,8 +48,46 @@ int SystemOffsetMinutes() {
     return int(tm.tm_gmtoff / 60);
 }
 
-// Background reachability check: a short TCP connect to public resolvers by address (no name
-// lookup), so the frame never waits on the network.
+bool ReadText(const char* path, std::string& out) {
+    std::ifstream f(path);
+    if (!f) return false;
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+// Reachability from the system's own network state, the way a phone's reachability service
+// answers: an interface that is up and running with a non-loopback address, and a default route
+// through an interface that is up. Nothing is sent: only the kernel's tables are read.
+NetworkReachability ReachabilityFromSystem() {
+    NetworkState state;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) == 0) {
+        for (ifaddrs* a = list; a; a = a->ifa_next) {
+            NetworkInterfaceState i;
+            i.name = a->ifa_name ? a->ifa_name : "";
+            i.up = (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING);
+            i.loopback = (a->ifa_flags & IFF_LOOPBACK) != 0;
+            i.hasAddress = false;
+            if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET) {
+                auto* in = reinterpret_cast<sockaddr_in*>(a->ifa_addr);
+                i.hasAddress = (ntohl(in->sin_addr.s_addr) >> 24) != 127;
+            } else if (a->ifa_addr && a->ifa_addr->sa_family == AF_INET6) {
+                auto* in6 = reinterpret_cast<sockaddr_in6*>(a->ifa_addr);
+                i.hasAddress = !IN6_IS_ADDR_LOOPBACK(&in6->sin6_addr) && !IN6_IS_ADDR_LINKLOCAL(&in6->sin6_addr);
+            }
+            state.interfaces.push_back(std::move(i));
+        }
+        ::freeifaddrs(list);
+    }
+    ReadText("/proc/net/route", state.ipv4Routes);
+    ReadText("/proc/net/ipv6_route", state.ipv6Routes);
+    return Device::ReachabilityFrom(state);
+}
+
+// The background check: reads the system's network state (no packets, no name lookups), so the
+// frame never waits on the network.
 class ReachabilityMonitor {
 public:
     std::atomic<int> result{int(NetworkReachability::NotReachable)};
@@ -76,33 +115,10 @@ private:
         std::unique_lock lock(m_);
         while (!stop_) {
             lock.unlock();
-            bool ok = Probe("1.1.1.1", 443) || Probe("8.8.8.8", 53);
-            result = int(ok ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+            result = int(ReachabilityFromSystem());
             lock.lock();
             cv_.wait_for(lock, std::chrono::duration<double>(interval), [this] { return stop_; });
         }
-    }
-    static bool Probe(const char* ip, int port) {
-        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) return false;
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(uint16_t(port));
-        ::inet_pton(AF_INET, ip, &addr.sin_addr);
-        bool ok = false;
-        int rc = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        if (rc == 0) ok = true;
-        else if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            if (::poll(&p, 1, 2000) == 1) {
-                int err = 0;
-                socklen_t len = sizeof err;
-                ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
-                ok = err == 0;
-            }
-        }
-        ::close(fd);
-        return ok;
     }
 
     std::mutex m_;
@@ -151,6 +167,57 @@ NetworkReachability Device::InternetReachability() {
     if (o >= 0) return NetworkReachability(o);
     return NetworkReachability(R().result.load());
 }
+namespace {
+bool IsCarrierInterface(const std::string& name) {
+    for (const char* prefix : {"rmnet", "wwan", "ccmni", "pdp"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+// Interfaces of the default routes in a route table's text: IPv4 lines are "Iface Destination
+// Gateway Flags RefCnt Use Metric Mask ..." in hex; IPv6 lines "Destination PrefixLength Source
+// SourcePrefix NextHop Metric RefCnt Use Flags Iface". Only routes that are up and not rejects.
+std::vector<std::string> DefaultRouteInterfaces(const std::string& ipv4, const std::string& ipv6) {
+    constexpr unsigned long ROUTE_UP = 0x1, ROUTE_REJECT = 0x200;
+    std::vector<std::string> out;
+    std::istringstream v4(ipv4);
+    std::string line;
+    while (std::getline(v4, line)) {
+        std::istringstream f(line);
+        std::string iface, dest, gateway, flags, refcnt, use, metric, mask;
+        if (!(f >> iface >> dest >> gateway >> flags >> refcnt >> use >> metric >> mask)) continue;
+        if (dest != "00000000" || mask != "00000000") continue;
+        unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
+        if ((fl & ROUTE_UP) && !(fl & ROUTE_REJECT)) out.push_back(iface);
+    }
+    std::istringstream v6(ipv6);
+    while (std::getline(v6, line)) {
+        std::istringstream f(line);
+        std::string dest, prefix, src, srcPrefix, nextHop, metric, refcnt, use, flags, iface;
+        if (!(f >> dest >> prefix >> src >> srcPrefix >> nextHop >> metric >> refcnt >> use >> flags >> iface)) continue;
+        if (dest != std::string(32, '0') || prefix != "00") continue;
+        unsigned long fl = std::strtoul(flags.c_str(), nullptr, 16);
+        if ((fl & ROUTE_UP) && !(fl & ROUTE_REJECT)) out.push_back(iface);
+    }
+    return out;
+}
+}  // namespace
+
+NetworkReachability Device::ReachabilityFrom(const NetworkState& state) {
+    auto usable = [&](const std::string& name) {
+        for (auto& i : state.interfaces)
+            if (i.name == name && i.up && !i.loopback && i.hasAddress) return true;
+        return false;
+    };
+    bool carrier = false, local = false;
+    for (const std::string& iface : DefaultRouteInterfaces(state.ipv4Routes, state.ipv6Routes)) {
+        if (!usable(iface)) continue;
+        (IsCarrierInterface(iface) ? carrier : local) = true;
+    }
+    if (local) return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (carrier) return NetworkReachability::ReachableViaCarrierDataNetwork;
+    return NetworkReachability::NotReachable;
+}
+
 void Device::SetReachabilityOverride(std::optional<NetworkReachability> value) {
     R().overrideValue = value ? int(*value) : -1;
 }

@@ -4,6 +4,7 @@
 // by tests. Main thread only unless stated.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/DateTime.h"
 #include "platform/Event.h"
@@ -13,6 +14,19 @@ namespace sw {
 enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+// What the system says about its network: the interfaces and the kernel's route tables (the text
+// of /proc/net/route and /proc/net/ipv6_route). Filled by the reachability check; tests make their own.
+struct NetworkInterfaceState {
+    std::string name;
+    bool up = false;          // up and running
+    bool loopback = false;
+    bool hasAddress = false;  // an IPv4 or global IPv6 address that is not a loopback one
+};
+struct NetworkState {
+    std::vector<NetworkInterfaceState> interfaces;  // one entry per address, as the system lists them
+    std::string ipv4Routes, ipv6Routes;
+};
 
 class Device {
 public:
@@ -36,9 +50,14 @@ public:
     static bool IsMobilePlatform();
 
     // --- network ---
-    // Never blocks: answers from the last result of a background check (desktop: a TCP connect
-    // to a well-known host every few seconds). Before the first check finishes, NotReachable.
+    // Never blocks: answers from the last result of a background check that reads the system's
+    // own network state every few seconds (see ReachabilityFrom) and sends nothing. Before the
+    // first check finishes, NotReachable.
     static NetworkReachability InternetReachability();
+    // Reachable when a default route (IPv4 or IPv6) goes through an interface that is up with a
+    // non-loopback address: through a mobile-data interface (rmnet, wwan, ccmni, pdp) as carrier
+    // data, else as a local network.
+    static NetworkReachability ReachabilityFrom(const NetworkState& state);
     // Forces an answer (--offline, tests); nullopt returns to the real check.
     static void SetReachabilityOverride(std::optional<NetworkReachability> value);
     // Starts/stops the background check (started by the app at boot; tests never start it).

@@ -1,5 +1,7 @@
 #include "player/PlayerShipLoader.h"
 
+#include <algorithm>
+
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
 #include "platform/KeyValueStore.h"
@@ -114,6 +116,37 @@ void PlayerShipLoader::TryShip(int index) {
 void PlayerShipLoader::EndTryShip() {
     isTryingShip = false;
     LoadShip(PlayerPrefs::GetInt(PrefID::SHIP_ID, 0));
+}
+
+namespace {
+std::string ObjectPath(GameObject* go) {
+    std::string path = go->Name();
+    for (Transform* t = go->transform()->Parent(); t; t = t->Parent()) path = t->gameObject()->Name() + "/" + path;
+    return path;
+}
+}  // namespace
+
+bool PlayerShipLoader::CanFly() {
+    Player* ship = GetPlayer();
+    if (!ship) {
+        if (!reportedNoShip_) Log::Error("content: PlayerShipLoader '{}': no ship to load", ObjectPath(gameObject()));
+        reportedNoShip_ = true;
+        return false;
+    }
+    std::string problem;
+    float speed = ship->FireSpeedMultiplier();
+    if (!ship->playerShooting) problem = "field 'Player.playerShooting': the ship has no guns";
+    else if (!(speed > 0))
+        problem = fmt::format("field 'Player.fireSpeedMultiplier': the fire-speed multiplier at rank {} is {}; a ship "
+                              "must fire (above 0)", ship->Level(), speed);
+    if (problem.empty()) return true;
+    if (std::find(reportedShips_.begin(), reportedShips_.end(), ship->ID) == reportedShips_.end()) {
+        reportedShips_.push_back(ship->ID);
+        Scene* scene = ship->gameObject()->GetScene();
+        std::string file = scene && !scene->path.empty() ? scene->path : std::string("(scene)");
+        Log::Error("content: {}: object '{}', {}", file, ObjectPath(ship->gameObject()), problem);
+    }
+    return false;
 }
 
 bool PlayerShipLoader::ChangeShip(int index) {

@@ -46,6 +46,10 @@ public:
     void TryShip(int index);
     void EndTryShip();
     bool ChangeShip(int index);
+    // Whether the ship that would play can fly a level: it has its guns and fires (its fire-speed
+    // multiplier at its rank is above 0). Otherwise false, with a content error naming the file,
+    // the ship and the field logged once per ship.
+    bool CanFly();
 
     IPlayerShip* CurrentShip() override;
     IShipTarget* CurrentTarget() override;
@@ -57,6 +61,8 @@ public:
 
 private:
     int ClampedCur();
+    std::vector<int> reportedShips_;  // ships whose content error was logged
+    bool reportedNoShip_ = false;
 };
 
 }  // namespace sw

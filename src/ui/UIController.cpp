@@ -10,6 +10,7 @@
 #include "platform/Tween.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerMoving.h"
+#include "player/PlayerShipLoader.h"
 #include "services/MaxAdsClient.h"
 #include "ui/LevelWidgets.h"
 #include "ui/Widgets.h"
@@ -82,6 +83,8 @@ void UIController::Fields(FieldVisitor& v) {
     v("touchZone", touchZone);
     v("levelHud", levelHud);
     v("coinText", coinText);
+    v("levelUnavailableText", levelUnavailableText);
+    v("shipUnavailableText", shipUnavailableText);
     v("gemText", gemText);
     v("settingsButton", settingsButton);
     v("settingsPanel", settingsPanel);
@@ -148,6 +151,17 @@ bool UIController::CanStartGame() const {
 
 void UIController::StartGame() {
     if (!CanStartGame()) return;
+    // Broken content (an empty level list, a level without sub-levels, a ship that cannot fire)
+    // keeps the player on the home screen with a toast; the content error is in the log.
+    auto* loader = LevelLoader::Instance.Get();
+    auto* ships = PlayerShipLoader::Instance.Get();
+    const std::string* refusal = nullptr;
+    if (loader && !loader->CanLoadLevel()) refusal = &levelUnavailableText;
+    else if (ships && !ships->CanFly()) refusal = &shipUnavailableText;
+    if (refusal) {
+        if (auto* ev = Hub()) ev->ShowToast(*refusal, TOAST_RED);
+        return;
+    }
     homeShown_ = false;
     for (auto& p : flyPanels)
         if (p) p->FlyOut();
@@ -160,7 +174,7 @@ void UIController::StartGame() {
     FadeGroup(levelHud.Get(), 1, flyTime * 0.5f);
     auto* ev = Hub();
     if (ev) ev->StartGame();
-    if (auto* loader = LevelLoader::Instance.Get()) loader->LoadLevel();
+    if (loader) loader->LoadLevel();
     if (ev) ev->MakeMoveInY();
     auto* gc = GameController::Instance.Get();
     if (gc && gc->IsShowTutorial())

@@ -55,6 +55,9 @@ public:
     float flyTime = 0.45f;       // real seconds of the menu's fly-out before it switches off
     int TutoStep = 0;
     std::string coinShown, gemShown;  // what the counters show
+    // Toasts when a tap cannot start a level because of broken content (the home screen stays).
+    std::string levelUnavailableText = "This level could not be loaded";
+    std::string shipUnavailableText = "This ship cannot fly";
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <functional>
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -225,6 +226,64 @@ TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
     EXPECT_EQ(Game().State, GameState::VICTORY);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);  // the tutorial stores no level
     EXPECT_EQ(cleared, 0);  // one sub-level: no "AREA CLEAR"
+}
+
+// Broken content never starts an endless level: the tap leaves the player on the home screen with
+// a toast, and the log names the file and the field.
+TEST_F(PlaySceneTest, BrokenLevelContentKeepsTheHomeScreenWithAToast) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelData&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"an empty level list", [](LevelData& d) { d.Levels.clear(); }, "field 'Levels'"},
+        {"an empty entry", [](LevelData& d) { d.Levels[0] = ""; }, "field 'Levels'"},
+        {"a missing template", [](LevelData& d) { d.Levels[0] = "templates/levels/Missing.json"; },
+         "templates/levels/Missing.json"},
+        {"a level without sub-levels", [](LevelData& d) { d.Levels[0] = "templates/levels/Empty.json"; },
+         "templates/levels/Empty.json: field 'LevelController.subLevels'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // A level template with a controller and no sub-levels, as if loaded from its file.
+        auto empty = Template::FromJson(
+            R"({"name": "Empty", "components": [{"type": "LevelController", "levelIndex": 1}]})", "templates/levels/Empty.json");
+        ASSERT_TRUE(empty);
+        Resources::Store("template|templates/levels/Empty.json", empty, "templates/levels/Empty.json");
+        StoreProgress(1);
+        std::vector<std::string> toasts;
+        GameEvents::Instance->OnShowToast.Add([&](std::string text, Color) { toasts.push_back(text); });
+        c.damage(LevelLoader::Instance->data);
+        LogCapture log;
+        TapToPlay();
+        Frames(30);
+        EXPECT_NE(Game().State, GameState::PLAYING);
+        EXPECT_EQ(Level(), nullptr);
+        EXPECT_EQ(toasts, std::vector<std::string>{"This level could not be loaded"});
+        EXPECT_TRUE(log.Contains(c.logged, LogLevel::Error)) << c.logged;
+    }
+}
+
+// A ship that cannot fire is a content error too; the player stays home with a toast.
+TEST_F(PlaySceneTest, AShipThatCannotFireKeepsTheHomeScreenWithAToast) {
+    StoreProgress(1);
+    std::vector<std::string> toasts;
+    GameEvents::Instance->OnShowToast.Add([&](std::string text, Color) { toasts.push_back(text); });
+    Ship()->fireSpeedMultiplier = 0;
+    LogCapture log;
+    TapToPlay();
+    EXPECT_NE(Game().State, GameState::PLAYING);
+    EXPECT_EQ(toasts, std::vector<std::string>{"This ship cannot fly"});
+    EXPECT_TRUE(log.Contains("scenes/GamePlayScene.json", LogLevel::Error));
+    EXPECT_TRUE(log.Contains("field 'Player.fireSpeedMultiplier'", LogLevel::Error));
+    // Mended, the same tap plays.
+    Ship()->fireSpeedMultiplier = 1;
+    Seconds(1);
+    TapToPlay();
+    EXPECT_EQ(Game().State, GameState::PLAYING);
 }
 
 // A headless bot run always ends by itself with one result line, also when no level can start.

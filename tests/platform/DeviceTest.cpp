@@ -189,3 +189,63 @@ TEST_F(Dispatcher, OneShotSignalFiresOnceAndLateSubscribersGetTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Reachability comes from the system's own state (interfaces and default routes), never from
+// contacting a host.
+TEST(DeviceReachability, FromInterfacesAndDefaultRoutes) {
+    const std::string V4_HEADER = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    auto v4 = [&](const std::string& rows) { return V4_HEADER + rows; };
+    const std::string V4_DEFAULT_ETH0 = "eth0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+    const std::string V4_LAN_ONLY = "eth0\t0000A8C0\t00000000\t0001\t0\t0\t100\t00FFFFFF\t0\t0\t0\n";
+    const std::string V4_DEFAULT_DOWN = "eth0\t00000000\t0100A8C0\t0002\t0\t0\t100\t00000000\t0\t0\t0\n";
+    const std::string V4_DEFAULT_RMNET = "rmnet0\t00000000\t0100A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n";
+    const std::string V6_DEFAULT_WLAN =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fe800000000000000000000000000001 "
+        "00000400 00000001 00000000 00000003     wlan0\n";
+    const std::string V6_LO_REJECT =
+        "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+        "ffffffff 00000001 00000000 00200200       lo\n";
+    const NetworkInterfaceState lo{"lo", true, true, true};
+    const NetworkInterfaceState eth0{"eth0", true, false, true};
+    const NetworkInterfaceState eth0Down{"eth0", false, false, true};
+    const NetworkInterfaceState eth0NoAddress{"eth0", true, false, false};
+    const NetworkInterfaceState wlan0{"wlan0", true, false, true};
+    const NetworkInterfaceState rmnet0{"rmnet0", true, false, true};
+    using R = NetworkReachability;
+    struct Case {
+        const char* name;
+        NetworkState state;
+        R expected;
+    };
+    const Case cases[] = {
+        {"wired with a default route", {{lo, eth0}, v4(V4_DEFAULT_ETH0), ""}, R::ReachableViaLocalAreaNetwork},
+        {"loopback only", {{lo}, v4(""), V6_LO_REJECT}, R::NotReachable},
+        {"no route tables", {{lo, eth0}, "", ""}, R::NotReachable},
+        {"a local network but no default route", {{lo, eth0}, v4(V4_LAN_ONLY), ""}, R::NotReachable},
+        {"default route through a down interface", {{lo, eth0Down}, v4(V4_DEFAULT_ETH0), ""}, R::NotReachable},
+        {"default route through an interface without an address", {{lo, eth0NoAddress}, v4(V4_DEFAULT_ETH0), ""},
+         R::NotReachable},
+        {"default route that is not up", {{lo, eth0}, v4(V4_DEFAULT_DOWN), ""}, R::NotReachable},
+        {"IPv6 only", {{lo, wlan0}, v4(""), V6_DEFAULT_WLAN + V6_LO_REJECT}, R::ReachableViaLocalAreaNetwork},
+        {"mobile data", {{lo, rmnet0}, v4(V4_DEFAULT_RMNET), ""}, R::ReachableViaCarrierDataNetwork},
+        {"mobile data and wifi", {{lo, rmnet0, wlan0}, v4(V4_DEFAULT_RMNET), V6_DEFAULT_WLAN},
+         R::ReachableViaLocalAreaNetwork},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Device::ReachabilityFrom(c.state), c.expected);
+    }
+}
+
+// The override (--offline, tests) still wins over the system's answer.
+TEST(DeviceReachability, TheOverrideWinsOverTheSystemsState) {
+    Device::StartReachabilityMonitor(0.05);
+    Device::SetReachabilityOverride(NetworkReachability::NotReachable);
+    EXPECT_EQ(Device::InternetReachability(), NetworkReachability::NotReachable);
+    Device::StopReachabilityMonitor();
+    Device::Reset();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
+#include "core/Utilities.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -73,6 +74,43 @@ TEST_F(PlaySceneUiTest, HomeTapVictoryPanelAndBackHome) {
     EXPECT_NE(gc->State, GameState::PLAYING);
     EXPECT_TRUE(ui->homeMenu->ActiveInHierarchy());
     EXPECT_EQ(LabelText(ui->coinText.Get()), std::to_string(coins + 65) + "<sprite=0>");
+}
+
+// The "No internet connection" toast answers a tap on the home screen: it shows where it is read
+// and covers no label or button of the home screen (not the title, not the counters).
+TEST_F(PlaySceneUiTest, TheNoInternetToastCoversNothingOnTheHomeScreen) {
+    auto* ui = UIController::Instance.Get();
+    ASSERT_TRUE(ui && ToastMessage::Instance);
+    PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+    Seconds(1);
+    Device::SetReachabilityOverride(NetworkReachability::NotReachable);
+    Tap(ToScreen(Vector3(0, -3.7f, 0)));
+    auto* toastRect = dynamic_cast<RectTransform*>(ToastMessage::Instance->gameObject()->transform());
+    ASSERT_NE(toastRect, nullptr);
+    auto* toastText = dynamic_cast<Text*>(ToastMessage::Instance->toastText.Get());
+    ASSERT_NE(toastText, nullptr);
+    EXPECT_EQ(toastText->text, "No internet connection");
+    Rect toast = toastRect->WorldRect();
+    // Read in the middle band of the screen, where the eye is after the tap.
+    EXPECT_GT(toast.y, Screen::height * 0.25f);
+    EXPECT_LT(toast.y + toast.height, Screen::height * 0.75f);
+    auto overlaps = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    int checked = 0;
+    for (auto* text : ui->homeMenu->GetComponentsInChildren<Text>()) {
+        if (text->text.empty() || !text->gameObject()->ActiveInHierarchy()) continue;
+        auto* rt = dynamic_cast<RectTransform*>(text->gameObject()->transform());
+        if (!rt) continue;
+        ++checked;
+        EXPECT_FALSE(overlaps(toast, rt->WorldRect())) << "covers the label '" << text->text << "'";
+    }
+    for (auto* button : ui->homeMenu->GetComponentsInChildren<Button>()) {
+        if (!button->gameObject()->ActiveInHierarchy()) continue;
+        auto* rt = dynamic_cast<RectTransform*>(button->gameObject()->transform());
+        if (rt) EXPECT_FALSE(overlaps(toast, rt->WorldRect())) << "covers the button " << button->gameObject()->Name();
+    }
+    EXPECT_GT(checked, 2);
 }
 
 }  // namespace
