@@ -52,7 +52,7 @@ LaserBeam::Trace LaserBeam::Cast(Vector3 origin, Vector3 direction) {
 
 void BaseEnemyHunter::Fields(FieldVisitor& v) {
     BaseEnemy::Fields(v);
-    v("type", type);
+    v("hunterType", type);  // "type" names the component in files
     v("gun", gun);
     v("bulletObject", bulletObject);
     v("rotateDuration", rotateDuration);
