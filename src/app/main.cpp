@@ -1,7 +1,7 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/DataLoader.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
@@ -12,6 +12,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Vendors::Reset();  // the SDK facades end (their worker threads stop) while the device is whole
         sw::Device::StopReachabilityMonitor();
         sw::AudioSystem::Close();
     }
