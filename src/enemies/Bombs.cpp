@@ -128,7 +128,7 @@ Routine BaseBoom::StartLater() {
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     drift.speed = speed;
-    drift.Start();
+    drift.Start(this);
 }
 
 void BaseBoom::Blast() {

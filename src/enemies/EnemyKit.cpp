@@ -107,7 +107,8 @@ void Drift::Hook(Behaviour* owner) {
     ev->OnResume.Add([this, self] { if (self && active && WasPlayingBeforePause()) Set(speed); }, owner);
 }
 
-void Drift::Start() {
+void Drift::Start(Behaviour* owner) {
+    if (!moving && owner) moving = owner->GetComponent<DirectMoving>();
     active = true;
     Set(speed);
 }

@@ -49,7 +49,7 @@ struct Drift {
     float speed = -0.3f;
     bool active = false;
     void Hook(Behaviour* owner);  // subscribes OnPause / OnResume, bound to owner
-    void Start();                 // active, speed applied
+    void Start(Behaviour* owner); // active, speed applied (the owner's mover found if not yet)
     void Set(float value);        // speed of the mover now (0 stops)
 };
 

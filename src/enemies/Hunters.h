@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
 
 namespace sw {

@@ -67,7 +67,7 @@ Routine BaseBlock::StartLater() {
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     drift.speed = speed;
-    drift.Start();
+    drift.Start(this);
 }
 
 int BaseBlock::CrackLevel(float maxHealth, float health, int cracks) {
@@ -220,7 +220,7 @@ Routine Fence::StartLater() {
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     drift.speed = speed;
-    drift.Start();
+    drift.Start(this);
 }
 
 void Fence::FixedUpdate() {
@@ -248,7 +248,7 @@ Routine UndestroyableBlock::StartLater() {
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     drift.speed = speed;
-    drift.Start();
+    drift.Start(this);
 }
 
 void UndestroyableBlock::FixedUpdate() {
@@ -289,7 +289,7 @@ Routine Wall::StartLater() {
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     drift.speed = speed;
-    drift.Start();
+    drift.Start(this);
 }
 
 void Wall::FixedUpdate() {
@@ -329,14 +329,18 @@ void Meteorite::Start() {
     drift_.moving = movingController;
     drift_.speed = speed;
     drift_.Hook(this);
-    if (!isActive) drift_.Set(0);
-    else drift_.Start();
+    isActive = activated_;
+    if (activated_) drift_.Start(this);
+    else drift_.Set(0);
 }
 
 void Meteorite::ActiveObject() {
+    activated_ = true;
     isActive = true;
+    if (!movingController) movingController = GetComponent<DirectMoving>();
+    drift_.moving = movingController;
     drift_.speed = speed;
-    drift_.Start();
+    drift_.Start(this);
 }
 
 float Meteorite::Speed() const { return movingController ? movingController->speed : speed; }
@@ -401,7 +405,7 @@ void SpecialMeteorite::Start() {
 }
 
 void SpecialMeteorite::KillObject() {
-    float pieceSpeed = 2 * (isActive ? Speed() : speed);
+    float pieceSpeed = 2 * (activated_ ? Speed() : speed);
     if (pieceSpeed == 0) pieceSpeed = 2 * speed;
     Meteorite::KillObject();
     if (pieceCount <= 0) return;
@@ -416,7 +420,7 @@ void SpecialMeteorite::KillObject() {
         if (auto* m = piece->GetComponent<Meteorite>()) {
             m->health = share;
             m->speed = pieceSpeed;
-            m->isActive = true;
+            m->ActiveObject();
         }
     }
 }
@@ -467,7 +471,7 @@ Routine MeteoriteZone::Send() {
             if (GameObject* m = kit::SpawnField(this, "meteorites", path, p, z, transform()->Parent())) {
                 if (auto* met = m->GetComponent<Meteorite>()) {
                     met->speed = -Random::Range(speedRange.x, speedRange.y);
-                    met->isActive = true;
+                    met->ActiveObject();
                 }
             }
             ++sent_;

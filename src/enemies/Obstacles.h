@@ -7,7 +7,7 @@
 
 #include "enemies/Enemy.h"
 #include "enemies/EnemyKit.h"
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
 
 namespace sw {
@@ -148,6 +148,7 @@ public:
 
 protected:
     kit::Drift drift_;
+    bool activated_ = false;
 };
 
 class SpecialMeteorite : public Meteorite {
