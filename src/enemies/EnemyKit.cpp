@@ -12,7 +12,7 @@
 
 namespace sw::kit {
 
-IShipTarget* Ship() { return ShipTarget::Get(); }
+IShipContact* Ship() { return ShipContact::Get(); }
 
 Transform* ShipTransform() {
     auto* s = Ship();

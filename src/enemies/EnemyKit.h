@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ShipTarget.h"
+#include "core/ShipContact.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -17,7 +17,7 @@ class LineRenderer;
 
 namespace kit {
 
-IShipTarget* Ship();
+IShipContact* Ship();
 Transform* ShipTransform();
 bool IsPlaying();
 bool WasPlayingBeforePause();

@@ -11,9 +11,9 @@ struct ShipBorders {
     float minX = -2.6f, maxX = 2.6f, minY = -4.8f, maxY = 3.5f;
 };
 
-class IShipTarget {
+class IShipContact {
 public:
-    virtual ~IShipTarget() = default;
+    virtual ~IShipContact() = default;
     virtual Transform* TargetTransform() = 0;
     virtual GameObject* TargetObject() = 0;
     virtual void TakeDamage(float damage) = 0;            // the ship's own damage rule
@@ -25,9 +25,9 @@ public:
     virtual void SetPoisoned(bool poisoned) = 0;          // the ship's isTrungDoc
 };
 
-struct ShipTarget {
-    static inline Link<IShipTarget> link;
-    static IShipTarget* Get() { return link.Get(); }
+struct ShipContact {
+    static inline Link<IShipContact> link;
+    static IShipContact* Get() { return link.Get(); }
 };
 
 }  // namespace sw

@@ -1,12 +1,12 @@
 #pragma once
-// The ship's side of core/ShipTarget.h: added to the ship by Player when it wakes.
-#include "core/ShipTarget.h"
+// The ship's side of core/ShipContact.h: added to the ship by Player when it wakes.
+#include "core/ShipContact.h"
 #include "platform/Engine.h"
 
 namespace sw {
 
-class PlayerTarget final : public Behaviour, public IShipTarget {
-    SW_COMPONENT(PlayerTarget)
+class PlayerContact final : public Behaviour, public IShipContact {
+    SW_COMPONENT(PlayerContact)
 public:
     void Awake() override;
     void OnDestroy() override;

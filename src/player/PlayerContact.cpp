@@ -1,4 +1,4 @@
-#include "player/PlayerTarget.h"
+#include "player/PlayerContact.h"
 
 #include "enemies/Poison.h"
 #include "player/Player.h"
@@ -6,51 +6,51 @@
 
 namespace sw {
 
-SW_REGISTER_COMPONENT(PlayerTarget);
+SW_REGISTER_COMPONENT(PlayerContact);
 
-void PlayerTarget::Awake() {
-    ShipTarget::link.SetIfEmpty(this);
+void PlayerContact::Awake() {
+    ShipContact::link.SetIfEmpty(this);
     // The ship's poison effect: added where a ship template brings none.
     auto* poison = GetComponent<EffectTrungDoc>();
     if (!poison) poison = gameObject()->AddComponent<EffectTrungDoc>();
     if (auto* p = GetComponent<Player>(); p && !p->effectTrungDoc) p->effectTrungDoc = poison;
 }
 
-void PlayerTarget::OnDestroy() {
-    if (ShipTarget::link.Get() == this) ShipTarget::link.Reset();
+void PlayerContact::OnDestroy() {
+    if (ShipContact::link.Get() == this) ShipContact::link.Reset();
 }
 
-void PlayerTarget::TakeDamage(float damage) {
+void PlayerContact::TakeDamage(float damage) {
     if (auto* p = GetComponent<Player>()) p->GetDamage(damage);
 }
 
-void PlayerTarget::SlowDown(float percents, float duration) {
+void PlayerContact::SlowDown(float percents, float duration) {
     if (auto* m = GetComponent<PlayerMoving>()) m->SlowDown(percents, duration);
 }
 
-ShipBorders PlayerTarget::Borders() const {
+ShipBorders PlayerContact::Borders() const {
     ShipBorders b;
     if (auto* m = GetComponent<PlayerMoving>(); m && m->borders.maxX > m->borders.minX)
         b = {m->borders.minX, m->borders.maxX, m->borders.minY, m->borders.maxY};
     return b;
 }
 
-bool PlayerTarget::IsKetLieuActived() const {
+bool PlayerContact::IsKetLieuActived() const {
     auto* p = GetComponent<Player>();
     return p && p->IsKetLieuActived;
 }
 
-float PlayerTarget::CurrentHealth() const {
+float PlayerContact::CurrentHealth() const {
     auto* p = GetComponent<Player>();
     return p ? p->Health() : 0;
 }
 
-float PlayerTarget::CurrentMaxHealth() const {
+float PlayerContact::CurrentMaxHealth() const {
     auto* p = GetComponent<Player>();
     return p ? p->MaxHealth : 0;
 }
 
-void PlayerTarget::SetPoisoned(bool poisoned) {
+void PlayerContact::SetPoisoned(bool poisoned) {
     if (auto* p = GetComponent<Player>()) p->SetIsTrungDoc(poisoned);
 }
 
