@@ -500,6 +500,11 @@ void MainshipPanelController::OnPanelStart() {
         ev->OnOpenMainShipPanel.Add(this, &MainshipPanelController::UpdateCoinGems);
         ev->OnOpenMainShipPanel.Add([self] {
             if (!self) return;
+            // The UI controller's OpenMainShipPanel raises this too: it opens the hangar.
+            if (!self->isOpen) {
+                self->OpenPanel();
+                return;
+            }
             self->SetupUI(self->curTier);
             if (home::IsTutorial() && self->swipeController) self->swipeController->ShowTutoShip();
         }, this);
