@@ -7,11 +7,9 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "levels/Glue.h"
-#include "levels/Levels.h"
 #include "player/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
-#include "powerups/PowerupHooks.h"
 #include "ui/Widgets.h"
 
 namespace sw {
@@ -21,18 +19,6 @@ SW_REGISTER_COMPONENT(CoinObject);
 SW_REGISTER_COMPONENT(RepairItem);
 SW_REGISTER_COMPONENT(DamageTextController);
 SW_REGISTER_COMPONENT(DamageTextPopup);
-
-void ShowPowerupChoice(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial) {
-    if (auto* c = PowerupLinks::choice.Get()) {
-        c->ShowPowerupPanel(subLevel, isShowFullSelection, isTutorial);
-        return;
-    }
-    Log::Warning("no power-up choice in this scene; the wave hands back at once");
-    if (auto* gc = GameController::Instance.Get()) gc->SetIsPlaying(true);
-    if (auto* loader = PlayerShipLoader::Instance.Get())
-        if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, true, true, true);
-    if (subLevel) subLevel->LoadWaveFromSubLevel();
-}
 
 // --- coins ---
 
