@@ -30,6 +30,7 @@
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
 #include "powerups/Pickups.h"
+#include "powerups/PowerupController.h"
 #include "platform/ui/Text.h"
 #include "projectiles/BulletController.h"
 #include "platform/Renderers.h"
@@ -55,8 +56,11 @@ protected:
         GameObject* go = LevelLoader::Instance->CurrentLevel();
         return go ? go->GetComponent<LevelController>() : nullptr;
     }
-    // Destroys every enemy of the running waves (as the ship's guns would, one kill each).
+    // Destroys every enemy of the running waves (as the ship's guns would, one kill each) and
+    // takes the first card of a power-up choice once the cards have settled.
     static int KillActiveEnemies() {
+        if (auto* pc = PowerupController::Instance.Get(); pc && pc->IsSpinFinished())
+            pc->selectionButtons.front()->HandleOnClick();
         int n = 0;
         for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
             if (!e->isDestroyed) {
@@ -135,13 +139,13 @@ TEST_F(PlaySceneTest, ARandomWaveStartsOneOfItsGroupsInItsPlace) {
         if (c->gameObject()->GetComponent<RandomWave>()) randomWave = c;
     ASSERT_NE(randomWave, nullptr);
     int slot = randomWave->GetSiblingIndex();
-    // Clear the first group; the random wave is next.
-    for (int frame = 0; frame < 120 && !randomWave->gameObject()->IsDestroying(); ++frame) {
+    // Clear the first group and take a power-up; the random wave is next.
+    for (int frame = 0; frame < 400 && !randomWave->gameObject()->IsDestroying(); ++frame) {
         KillActiveEnemies();
         Frames(1);
-        if (sub->GetComponent<SubLevelController>()->waveCount == 2) break;
+        if (sub->GetComponent<SubLevelController>()->waveCount == 3) break;
     }
-    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 2);
+    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 3);
     Frames(1);
     GameObject* group = sub->transform()->GetChild(slot)->gameObject();
     ASSERT_NE(group, nullptr);
