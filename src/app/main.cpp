@@ -1,7 +1,9 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
+#include "core/DataLoader.h"
+#include "home/HomePreview.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -11,6 +13,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
 
 namespace {
 
@@ -22,6 +25,10 @@ struct Options {
     std::string scene = "Loading";
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
+    bool draw = false;        // headless: rasterize every frame
+    bool noDraw = false;      // headless: rasterize only a screenshot's frame
+    std::string panel;        // a home-screen panel to open for a screenshot (HomePreview)
+    int level = 0;            // > 0: start at this level with the tutorial done
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -35,15 +42,23 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
     app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_option("--level", o.level, "start at level N with the tutorial done (other saved keys are kept)")
+        ->check(CLI::Range(1, 100000));
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
+    app.add_option("--panel", o.panel, "open a home-screen panel for a screenshot: upgrade, hangar, spin, shop, ... (scratch --data-dir)");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
+    auto* draw = app.add_flag("--draw", o.draw, "headless: rasterize every frame (the default unless --autoplay)");
+    app.add_flag("--no-draw", o.noDraw, "headless: rasterize only the frame a screenshot is taken of (the default with --autoplay)")
+        ->excludes(draw);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    // A headless bot run only wants the result line (and a screenshot, if asked): no drawing.
+    o.display.drawFrames = !o.display.headless || o.draw || !(o.autoplay || o.noDraw);
     return -1;
 }
 
@@ -51,6 +66,7 @@ bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
     if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
+    if (o.level > 0) sw::DataLoader::RequestStartLevel(o.level);
     sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
     sw::MainThreadDispatcher::Attach();
     sw::AudioSystem::Open(o.display.headless);
@@ -75,6 +91,7 @@ int main(int argc, char** argv) {
     {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
+        if (!options.panel.empty()) sw::HomePreview::Request(options.panel);
         if (Boot(options)) {
             // With --frames the run ends there (a screenshot after the result); else at the result.
             if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);
@@ -84,6 +101,7 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Vendors::Reset();  // the SDK facades end (their worker threads stop) while the device is whole
         sw::Device::StopReachabilityMonitor();
         sw::AudioSystem::Close();
     }

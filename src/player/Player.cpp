@@ -4,7 +4,10 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
+#include "core/Utilities.h"
+#include "projectiles/Contacts.h"
+#include "projectiles/Effects.h"
 #include "platform/KeyValueStore.h"
 #include "player/DamageRule.h"
 #include "player/PlayerMoving.h"
@@ -166,7 +169,9 @@ void Player::SetRendererVisible(bool on) {
     if (auto* r = dynamic_cast<Behaviour*>(spriteRenderer.Get())) r->SetEnabled(on);
 }
 
-void Player::SetHiderVisible(bool on) { sw::SetHiderVisible(gameObject(), on); }
+void Player::SetHiderVisible(bool on) {
+    if (auto* h = GetComponent<HideObjects>()) h->SetVisible(on);
+}
 
 void Player::DisablePlayer(bool isRenderer, bool isCollider, bool isShooting, bool isMoving) {
     SetRendererVisible(isRenderer);
@@ -232,6 +237,13 @@ void Player::HandleGameOver() {
     if (playerMoving) playerMoving->SetEnabled(false);
     StopAllRoutines();
     standRoutine_ = repairRoutine_ = {};
+    // A level can end inside the protection after a revive: the stopped revive routine would
+    // otherwise leave the ship shielded into the next level.
+    if (isProtected) {
+        isProtected = false;
+        if (shield) shield->SetActive(false);
+        if (auto* ev = GameEvents::Instance.Get()) ev->ActiveHealthShield(false);
+    }
     auto* gc = GameController::Instance.Get();
     if (gc && gc->State == GameState::VICTORY && gameObject()->ActiveInHierarchy()) {
         DisablePlayer(true, false, false, false);

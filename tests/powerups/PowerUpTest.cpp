@@ -43,27 +43,11 @@ const BasePowerUp* Kind(const std::string& kind) {
 
 class PowerUpTest : public PlaySceneFixture {
 protected:
-    static Player* Ship() { return PlayerShipLoader::Instance->GetPlayer(); }
-    static GameController& Game() { return *GameController::Instance.Get(); }
     static PowerupController* Panel() { return PowerupController::Instance.Get(); }
     static void Apply(const std::string& kind, int lv, float multiplier = 1) {
         const BasePowerUp* pu = Kind(kind);
         ASSERT_NE(pu, nullptr) << kind;
         pu->ApplyPowerUp(lv, multiplier);
-    }
-    static void StoreProgress(int nextLevel) {
-        PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
-        PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, nextLevel);
-        Seconds(5.5f);
-    }
-    static void TapToPlay() { Tap(ToScreen(Vector3(0, -3.7f, 0))); }
-    static LevelController* Level() {
-        GameObject* go = LevelLoader::Instance->CurrentLevel();
-        return go ? go->GetComponent<LevelController>() : nullptr;
-    }
-    static void KillActiveEnemies() {
-        for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
-            if (!e->isDestroyed) e->GetDamage(1e6f);
     }
     // Kills enemies until the power-up panel opens (or time runs out).
     static bool PlayUntilPanel(float seconds = 30) {
