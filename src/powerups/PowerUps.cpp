@@ -7,6 +7,7 @@
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
+#include "projectiles/Bullets.h"
 
 namespace sw {
 

@@ -26,6 +26,7 @@
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
+#include "projectiles/Bullets.h"
 #include "powerups/PowerUps.h"
 #include "powerups/PowerupController.h"
 
