@@ -163,10 +163,7 @@ void PowerupWave::StartWave() {
 void PowerupWave::OpenChoice() {
     // The sub-level starts a wave in the frame it activates it, before the wave's first frame.
     if (!subLevelController) SetupSubLevelController();
-    Ref<SubLevelController> sub = subLevelController;
-    auto handBack = [sub] {
-        if (auto* s = sub.Get()) s->LoadWaveFromSubLevel();
-    };
+    SubLevelController* sub = subLevelController.Get();
     auto* pc = PowerupController::Instance.Get();
     if (!pc) {
         // A scene without the power-up panel: the wave hands straight back.
@@ -174,7 +171,7 @@ void PowerupWave::OpenChoice() {
         if (auto* gc = GameController::Instance.Get()) gc->SetIsPlaying(true);
         if (auto* loader = PlayerShipLoader::Instance.Get())
             if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, true, true, true);
-        handBack();
+        if (sub) sub->LoadWaveFromSubLevel();
         return;
     }
     auto* gc = GameController::Instance.Get();
@@ -187,7 +184,7 @@ void PowerupWave::OpenChoice() {
         pc->RecoveryBackupLevels();
         pc->Setup();
     }
-    pc->ShowPowerupPanel(handBack);
+    pc->ShowPowerupPanel(sub);
 }
 
 void PowerupWave::HandleRespawnShip() {

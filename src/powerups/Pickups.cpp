@@ -12,7 +12,6 @@
 #include "enemies/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
-#include "ui/Widgets.h"
 
 namespace sw {
 

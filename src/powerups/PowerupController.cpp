@@ -206,7 +206,7 @@ void PowerupController::HandleGameStart() {
         if (canvasGroup) canvasGroup->interactable = canvasGroup->blocksRaycasts = false;
         if (guideHand) guideHand->SetActive(false);
         open_ = closing_ = false;
-        currentubLevelController = nullptr;
+        currentubLevelController.Set(nullptr);
     }
     // Outside the tutorial the level plays the ship's own list, also right after the tutorial
     // (which left its own list in place).
@@ -328,9 +328,9 @@ IAdsClient* PowerupController::Ads() {
     return MaxAdsClient::Instance();
 }
 
-void PowerupController::ShowPowerupPanel(std::function<void()> handBack) {
+void PowerupController::ShowPowerupPanel(ISubLevel* subLevel) {
     if (open_) return;  // one choice at a time
-    currentubLevelController = std::move(handBack);
+    currentubLevelController.Set(subLevel);
     if (!data) UpdatePUData();
     if (EligibleCount() == 0) {
         // Nothing may be offered (every row at its top level or not ready): play goes on.
@@ -419,9 +419,9 @@ Routine PowerupController::Close() {
 }
 
 void PowerupController::HandBack() {
-    auto handBack = std::move(currentubLevelController);
-    currentubLevelController = nullptr;
-    if (handBack) handBack();
+    ISubLevel* sub = currentubLevelController.Get();
+    currentubLevelController.Set(nullptr);
+    if (sub) sub->LoadWaveFromSubLevel();
 }
 
 }  // namespace sw

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameLinks.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "platform/Tween.h"
@@ -92,8 +93,16 @@ public:
     Ref<CanvasGroup> canvasGroup;  // whether the cards take taps
     std::vector<Ref<PowerupSelectionController>> psc, tutorialPsc;
     std::vector<std::string> levelSprites;  // card faces flashed while spinning
-    // The sub-level to continue after the pick: its LoadWaveFromSubLevel.
-    std::function<void()> currentubLevelController;
+    // The sub-level to continue after the pick; reads empty once its level is gone.
+    struct SubLevelRef {
+        RefBase owner;
+        ISubLevel* subLevel = nullptr;
+        ISubLevel* Get() const { return owner.GetObject() ? subLevel : nullptr; }
+        void Set(ISubLevel* s) {
+            owner.Set(dynamic_cast<Object*>(s));
+            subLevel = s;
+        }
+    } currentubLevelController;
     std::vector<float> points;     // cumulative weights, one per row
     float sumOfPopularity = 0;
     Ref<Player> player;
@@ -110,8 +119,9 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Opens the panel; handBack runs once the player has picked and the panel has closed.
-    void ShowPowerupPanel(std::function<void()> handBack);
+    // Opens the panel; once the player has picked and the panel has closed, the sub-level (when
+    // given and still there) loads its next wave.
+    void ShowPowerupPanel(ISubLevel* subLevel);
     virtual void UpdatePUData();
     void ResetPowerUp();
     void Setup();

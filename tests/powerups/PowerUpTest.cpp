@@ -33,6 +33,13 @@
 namespace sw {
 namespace {
 
+// A sub-level that counts the times it is asked for its next wave.
+class CountingSubLevel : public Behaviour, public ISubLevel {
+public:
+    int loads = 0;
+    void LoadWaveFromSubLevel() override { ++loads; }
+};
+
 std::string Tpl(const std::string& kind) { return "templates/powerups/" + kind + ".json"; }
 
 const BasePowerUp* Kind(const std::string& kind) {
@@ -403,22 +410,22 @@ TEST_F(PowerUpTest, WithNothingToOfferTheWaveHandsStraightBack) {
     UseList({{"PowerUpDamage", 1, 1}, {"KetLieuPU", 1, 1}});
     Panel()->levels = {1, 0};
     Ship()->IsKetLieuActived = true;
-    int handedBack = 0;
+    auto* sub = GameObject::Create("Sub")->AddComponent<CountingSubLevel>();
     Game().SetIsPlaying(false);
-    Panel()->ShowPowerupPanel([&] { ++handedBack; });
-    EXPECT_EQ(handedBack, 1);
+    Panel()->ShowPowerupPanel(sub);
+    EXPECT_EQ(sub->loads, 1);
     EXPECT_FALSE(Panel()->IsOpen());
     EXPECT_TRUE(Game().IsPlaying());
     // Two rows left for three cards: two cards show.
     Ship()->IsKetLieuActived = false;
     Panel()->levels = {0, 0};
     EXPECT_EQ(Panel()->EligibleCount(), 2);
-    Panel()->ShowPowerupPanel([&] { ++handedBack; });
+    Panel()->ShowPowerupPanel(sub);
     Seconds(2);
     EXPECT_EQ(ShownCards().size(), 2u);
     ShownCards()[0]->HandleOnClick();
     Seconds(1.1f);
-    EXPECT_EQ(handedBack, 2);
+    EXPECT_EQ(sub->loads, 2);
 }
 
 TEST_F(PowerUpTest, TheTutorialShowsItsFullSetWithTheGuideHandAndKeepsItsLevels) {
