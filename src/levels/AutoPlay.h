@@ -45,6 +45,8 @@ private:
     bool ChoosePowerUp();
     // A full-screen advertisement over the game: taps its close button once it may close.
     bool CloseAdvertisement();
+    // The x to aim at once the obstacles are counted (fence posts, meteorites and blocks in the lane).
+    static float HazardAim(float shipX, float shipY, float want, float lowestEnemyY);
 
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;
