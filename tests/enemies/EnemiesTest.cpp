@@ -209,11 +209,11 @@ TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
     diver->GetDamage(diver->MaxHealth);
     EXPECT_TRUE(diver->isDestroyed);
 
+    // Started as a wave starts it: before its first frame.
     GameObject* d2 = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
     auto* diver2 = d2->GetComponent<EnemyTuSatCollision>();
     diver2->health = 1e6f;
     diver2->isXuyenPha = true;  // it survives ramming the ship, so it dives on past it
-    Frames(2);
     diver2->ActiveObject();
     bool dived = false, turnedBack = false;
     for (int i = 0; i < 60 * 12 && !turnedBack; ++i) {
