@@ -149,6 +149,20 @@ TEST_F(EnemiesScene, AGuardWhoseClientDiesPicksAnotherAndLeavesWhenNoneIsLeft) {
     EXPECT_TRUE(guard->isDestroyed);
 }
 
+TEST_F(EnemiesScene, AGuardWhoseClientDiesOnTheWayThereLeavesToo) {
+    GameObject* wave = GameObject::Create("Wave");
+    GameObject* a = Place("templates/enemies/Drone.json", Vector3(-1, 3, 0), wave->transform());
+    GameObject* g = Place("templates/enemies/Guard.json", Vector3(0, 5, 0), wave->transform());
+    auto* guard = g->GetComponent<EnemyBaoVe>();
+    Frames(2);
+    guard->ActiveObject();
+    Seconds(guard->delay + 0.2f);
+    ASSERT_EQ(guard->client.Get(), a);
+    a->GetComponent<BaseEnemy>()->GetDamage(1e6f);  // still flying to it
+    Seconds(guard->timeToSelectNewClient + 0.2f);
+    EXPECT_TRUE(guard->isDestroyed);
+}
+
 TEST_F(EnemiesScene, ABombArmsOnAnEnemyNearbyAndBlastsTheListedTagsInItsRadius) {
     GameObject* bomb = Place("templates/obstacles/Bomb.json", Vector3(0, 2, 0));
     auto* tnt = bomb->GetComponent<TNT>();
