@@ -1,5 +1,7 @@
 #include "levels/AutoPlay.h"
 
+#include "levels/AutoPlayHazards.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +15,11 @@
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vendor/DesktopOverlay.h"
+#include "platform/vendor/DesktopVendors.h"
+#include "powerups/PowerupController.h"
 #include "player/Player.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
@@ -98,9 +105,11 @@ AutoPlay* AutoPlay::Current() { return gCurrent; }
 
 float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float wantX) {
     auto threats = EnemyBullets();
+    const BotHazards hazards = BotHazards::Gather(shipY);
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
-        float cost = Danger(x, shipY, threats) * 10 + std::fabs(x - wantX) * 0.5f + std::fabs(x - shipX) * 0.3f;
+        float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY)) * 10 + std::fabs(x - wantX) * 0.5f +
+                     std::fabs(x - shipX) * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
             best = x;
@@ -154,6 +163,7 @@ void AutoPlay::Step() {
             }
             if (gc->State == GameState::GAMEOVER) return Finish(false);
             if (Time::time - startTime_ > maxSeconds_) return Finish(false);
+            if (CloseAdvertisement() || ChoosePowerUp()) return;
             Steer();
             return;
         }
@@ -178,6 +188,7 @@ void AutoPlay::Steer() {
             want = p.x;
         }
     }
+    want = HazardAim(s.x, Player::START_Y, want, lowest);
     float minX = moving->borders.minX, maxX = moving->borders.maxX;
     if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
     targetX_ = ChooseX(s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
@@ -188,6 +199,81 @@ void AutoPlay::FinishWithoutStart() {
     if (Device::InternetReachability() == NetworkReachability::NotReachable) result_.notStarted = "offline";
     else result_.notStarted = lastToast_.empty() ? "the tap started nothing" : lastToast_;
     Finish(false);
+}
+
+float AutoPlay::HazardAim(float shipX, float shipY, float want, float lowestEnemyY) {
+    // A fence coming down is broken at a post; a meteorite or block in the lane is shot first.
+    const BotHazards hazards = BotHazards::Gather(shipY);
+    float aim = want;
+    if (hazards.FenceAim(shipX, shipY, aim)) return aim;
+    if (hazards.hasLaneTarget && hazards.laneTargetY < lowestEnemyY + 0.5f) return hazards.laneTargetX;
+    return want;
+}
+
+// --- the power-up choice ---
+
+namespace {
+// The kinds the bot takes first, best first.
+constexpr const char* CARD_PREFERENCE[] = {"PowerUpDamage", "PowerUpFirespeed", "PowerUpBullet", "PowerUpCriticalRate"};
+
+int CardRank(const PowerupSelectionController& card) {
+    const PUData* d = card.data;
+    if (!d || card.selectedIndex < 0 || card.selectedIndex >= d->Count()) return 100;
+    const BasePowerUp* pu = d->Data[size_t(card.selectedIndex)].LazyPowerUp();
+    for (int i = 0; pu && i < int(std::size(CARD_PREFERENCE)); ++i)
+        if (std::string(pu->TypeName()) == CARD_PREFERENCE[i]) return i;
+    return 50;
+}
+
+Vector2 CardCentre(const PowerupSelectionController& card) {
+    auto* rt = dynamic_cast<RectTransform*>(card.transform());
+    if (!rt) return {0, 0};
+    Rect r = rt->WorldRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+}  // namespace
+
+bool AutoPlay::ChoosePowerUp() {
+    auto* pc = PowerupController::Instance.Get();
+    if (!pc || !pc->IsOpen()) {
+        cardFrames_ = 0;
+        return false;
+    }
+    if (!pc->IsSpinFinished()) {
+        // Lift the steering finger and wait for the cards to settle.
+        Input::SetPointer(false, ToScreen(Vector3(targetX_, Player::START_Y - 0.5f, 0)));
+        return true;
+    }
+    PowerupSelectionController* best = nullptr;
+    for (auto& ref : pc->selectionButtons) {
+        auto* card = ref.Get();
+        if (!card || !card->gameObject()->ActiveInHierarchy()) continue;
+        if (!best || CardRank(*card) < CardRank(*best)) best = card;
+    }
+    if (!best) return true;
+    Vector2 at = CardCentre(*best);
+    // Press, hold a frame, release: a tap on the card's button.
+    ++cardFrames_;
+    if (cardFrames_ <= 2) Input::SetPointer(true, at);
+    else {
+        Input::SetPointer(false, at);
+        cardFrames_ = 0;
+    }
+    return true;
+}
+
+bool AutoPlay::CloseAdvertisement() {
+    if (!DesktopOverlay::IsModalOpen()) {
+        adFrames_ = 0;
+        return false;
+    }
+    auto layout = OverlayLayout::For(float(Screen::width), float(Screen::height));
+    Rect b = layout.closeButton;
+    Vector2 at{b.x + b.width / 2, float(Screen::height) - (b.y + b.height / 2)};  // bottom-left origin
+    // Tap every half second until the countdown lets it close.
+    ++adFrames_;
+    Input::SetPointer(adFrames_ % 30 == 1, at);
+    return true;
 }
 
 void AutoPlay::Finish(bool victory) {

@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "player/PlayerContact.h"
 
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
@@ -42,6 +43,7 @@ void Player::Fields(FieldVisitor& v) {
     v("IsFireOnStand", IsFireOnStand);
     v("BuffObject", BuffObject);
     v("enemyBulletTags", enemyBulletTags);
+    v("PowerUps", PowerUps);
 }
 
 Transform* PlayerShipView::ShipTransform() { return p_->transform(); }
@@ -79,6 +81,7 @@ int Player::Level() const { return PlayerPrefs::GetInt(SavedKeys::ShipLevel(ID),
 
 void Player::Awake() {
     if (!Instance) Instance = this;
+    if (!GetComponent<PlayerContact>()) gameObject()->AddComponent<PlayerContact>();  // enemies reach the ship through it
     isKillOnInvisible = false;
     isShowDamagePopup = false;
 }

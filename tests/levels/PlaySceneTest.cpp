@@ -33,6 +33,7 @@
 #include "player/PlayerShooting.h"
 #include "enemies/DamagePopup.h"
 #include "powerups/Pickups.h"
+#include "powerups/PowerupController.h"
 #include "platform/ui/Text.h"
 #include "projectiles/BulletController.h"
 #include "platform/Renderers.h"
@@ -112,13 +113,13 @@ TEST_F(PlaySceneTest, ARandomWaveStartsOneOfItsGroupsInItsPlace) {
         if (c->gameObject()->GetComponent<RandomWave>()) randomWave = c;
     ASSERT_NE(randomWave, nullptr);
     int slot = randomWave->GetSiblingIndex();
-    // Clear the first group; the random wave is next.
-    for (int frame = 0; frame < 120 && !randomWave->gameObject()->IsDestroying(); ++frame) {
+    // Clear the first group and take a power-up; the random wave is next.
+    for (int frame = 0; frame < 400 && !randomWave->gameObject()->IsDestroying(); ++frame) {
         KillActiveEnemies();
         Frames(1);
-        if (sub->GetComponent<SubLevelController>()->waveCount == 2) break;
+        if (sub->GetComponent<SubLevelController>()->waveCount == 3) break;
     }
-    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 2);
+    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 3);
     Frames(1);
     GameObject* group = sub->transform()->GetChild(slot)->gameObject();
     ASSERT_NE(group, nullptr);
@@ -136,13 +137,16 @@ TEST_F(PlaySceneTest, ARandomWaveStartsOneOfItsGroupsInItsPlace) {
 }
 
 TEST_F(PlaySceneTest, AStoredLevelBeyondTheLastResetsToOneAndPlaysTheLast) {
-    StoreProgress(4);  // three levels ship
+    LevelData data;
+    ASSERT_TRUE(Resources::ReadRecord("data/LevelData.json", &data,
+                                      [](void* r, FieldVisitor& v) { static_cast<LevelData*>(r)->Fields(v); }));
+    StoreProgress(data.Count() + 1);  // one past the last level that ships
     LogCapture log;
     TapToPlay();
     EXPECT_TRUE(log.Contains("Reach max lv and turn to 1", LogLevel::Error));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);
     ASSERT_NE(Level(), nullptr);
-    EXPECT_EQ(Level()->levelIndex, 3);
+    EXPECT_EQ(Level()->levelIndex, data.Count());
 }
 
 // The reset repairs bad data: it is stored even in the first seconds after launch, when the
