@@ -152,7 +152,8 @@ TEST_F(PlaySceneTest, AStoredLevelBeyondTheLastResetsToOneAndPlaysTheLast) {
 // The reset repairs bad data: it is stored even in the first seconds after launch, when the
 // guarded level setter drops writes.
 TEST_F(PlaySceneTest, TheResetOfAStoredLevelBeyondTheLastIsStoredRightAfterLaunch) {
-    for (int stored : {4, INT_MAX, 0, -7}) {
+    const int last = LevelLoader::Instance->GetMaxLevelCount();
+    for (int stored : {last + 1, INT_MAX, 0, -7}) {
         SCOPED_TRACE(stored);
         PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
         PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, stored);
@@ -161,7 +162,7 @@ TEST_F(PlaySceneTest, TheResetOfAStoredLevelBeyondTheLastIsStoredRightAfterLaunc
         ASSERT_EQ(Game().State, GameState::PLAYING);
         EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);
         ASSERT_NE(Level(), nullptr);
-        EXPECT_EQ(Level()->levelIndex, stored > 3 ? 3 : 1);
+        EXPECT_EQ(Level()->levelIndex, stored > last ? last : 1);
         Game().BackToHome();
         Seconds(3);
     }
