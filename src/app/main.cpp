@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "core/ApplicationStart.h"
+#include "core/DataLoader.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -11,6 +12,7 @@
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ struct Options {
     std::string scene = "Loading";
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
+    int level = 0;            // > 0: start at this level with the tutorial done
 };
 
 // Returns -1 to go on, or the exit code (help, bad flags).
@@ -35,6 +38,8 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--scene", o.scene, "first scene, from assets/scenes/NAME.json");
     app.add_flag("--autoplay", o.autoplay, "a bot plays the stored level by touch; headless runs print its result and end");
     app.add_option("--screenshot", o.display.screenshot, "write a PNG of the last frame (with --frames)");
+    app.add_option("--level", o.level, "start at level N with the tutorial done (other saved keys are kept)")
+        ->check(CLI::Range(1, 100000));
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
@@ -51,6 +56,7 @@ bool Boot(const Options& o) {
     sw::Random::InitState(o.seed);
     if (!o.dataDir.empty()) sw::Storage::SetDataDirectory(o.dataDir);
     if (!o.assetDir.empty()) sw::Resources::SetAssetRoot(o.assetDir);
+    if (o.level > 0) sw::DataLoader::RequestStartLevel(o.level);
     sw::Log::Info("assets from {}", sw::Resources::AssetRoot());
     sw::MainThreadDispatcher::Attach();
     sw::AudioSystem::Open(o.display.headless);
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
             sw::Log::Info("ran {} frames", application.FrameCount());
         }
         sw::World::Reset();  // scripts' OnDestroy run while the backend is still whole
+        sw::Vendors::Reset();  // the SDK facades end (their worker threads stop) while the device is whole
         sw::Device::StopReachabilityMonitor();
         sw::AudioSystem::Close();
     }

@@ -41,6 +41,9 @@ void DataLoader::Awake() {
 }
 
 void DataLoader::StartLoadData() {
+    const int startLevel = requestedStartLevel_;
+    requestedStartLevel_ = 0;
+    if (startLevel > 0) PlayerPrefs::SetInt(SavedKeys::TUTO, 0);  // no tutorial wipe for a level start
     if (PlayerPrefs::GetInt(SavedKeys::TUTO, SavedDefaults::TUTO) == 1) PlayerPrefs::DeleteAll();
 
     int loaded = PlayerPrefs::GetInt(SavedKeys::LOADED, SavedDefaults::LOADED);
@@ -71,6 +74,11 @@ void DataLoader::StartLoadData() {
         if (auto* ui = GameLinks::ui.Get()) ui->UpdateCoinGems();
         TimeController::ResetNewDayWithDefaults();
         PlayerPrefs::SetString(SavedKeys::SHIP_DATA, JsonHelper::ToJson(std::vector<int>{}));
+    }
+    if (startLevel > 0) {
+        PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, startLevel);
+        Log::Info("start at level {} (tutorial done)", startLevel);
+        if (auto* ev = Events()) ev->UpdateLevelIndexLabel(startLevel);
     }
 
     if (auto* ev = Events()) ev->LoadPlayerData();

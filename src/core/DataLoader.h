@@ -47,6 +47,15 @@ public:
     void StartLoadData();
     static void DeletePlayerPref();
     static void SkipTuto();
+
+    // The --level flag: the next data load of this run starts at `level` with the tutorial done.
+    // Only "tuto" and "next-level" are written; every other key keeps its value (a store still in
+    // the tutorial is not wiped, a fresh store is seeded first). Asked once, applied once.
+    static void RequestStartLevel(int level) { requestedStartLevel_ = level; }
+    static int RequestedStartLevel() { return requestedStartLevel_; }
+
+private:
+    static inline int requestedStartLevel_ = 0;
 };
 
 }  // namespace sw

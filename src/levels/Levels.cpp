@@ -4,8 +4,9 @@
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
 #include "levels/Waves.h"
+#include "platform/Resources.h"
 #include "services/Analytics.h"
 
 namespace sw {
@@ -30,7 +31,8 @@ void LevelLoader::Fields(FieldVisitor& v) {
 
 void LevelLoader::Awake() {
     if (!Instance) Instance = this;
-    if (!dataPath.empty()) LoadRecord(dataPath, data);
+    if (!dataPath.empty())
+        Resources::ReadRecord(dataPath, &data, [](void* r, FieldVisitor& v) { static_cast<LevelData*>(r)->Fields(v); });
 }
 
 void LevelLoader::Start() {

@@ -6,7 +6,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/KillableObject.h"
 #include "levels/Difficulty.h"
-#include "levels/Glue.h"
+#include "projectiles/Effects.h"
 #include "levels/Levels.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"

@@ -4,7 +4,10 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
+#include "core/Utilities.h"
+#include "projectiles/Contacts.h"
+#include "projectiles/Effects.h"
 #include "platform/KeyValueStore.h"
 #include "player/DamageRule.h"
 #include "player/PlayerMoving.h"
@@ -165,7 +168,9 @@ void Player::SetRendererVisible(bool on) {
     if (auto* r = dynamic_cast<Behaviour*>(spriteRenderer.Get())) r->SetEnabled(on);
 }
 
-void Player::SetHiderVisible(bool on) { sw::SetHiderVisible(gameObject(), on); }
+void Player::SetHiderVisible(bool on) {
+    if (auto* h = GetComponent<HideObjects>()) h->SetVisible(on);
+}
 
 void Player::DisablePlayer(bool isRenderer, bool isCollider, bool isShooting, bool isMoving) {
     SetRendererVisible(isRenderer);

@@ -4,7 +4,8 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/Movers.h"
-#include "levels/Glue.h"
+#include "projectiles/Contacts.h"
+#include "projectiles/Effects.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "player/Player.h"
@@ -64,7 +65,7 @@ Routine PlayerMoving::SlowRoutine(float duration) {
 }
 
 bool PlayerMoving::CheckTouchUI(float x, float y, int layerCount) const {
-    return UIElementsUnder(Vector2(x, y)) > layerCount;
+    return Input::UIElementsUnder(Vector2(x, y)) > layerCount;
 }
 
 void PlayerMoving::SetIsMoving(bool value) {

@@ -2,7 +2,8 @@
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
+#include "projectiles/Effects.h"
 #include "player/DamageRule.h"
 #include "player/Player.h"
 #include "projectiles/BulletController.h"

@@ -6,7 +6,9 @@
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
+#include "projectiles/Contacts.h"
+#include "projectiles/Effects.h"
 #include "levels/Levels.h"
 #include "player/DamageRule.h"
 #include "player/Player.h"

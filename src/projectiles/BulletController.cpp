@@ -1,7 +1,7 @@
 #include "projectiles/BulletController.h"
 
 #include "core/GameController.h"
-#include "levels/Glue.h"
+#include "projectiles/Effects.h"
 
 namespace sw {
 

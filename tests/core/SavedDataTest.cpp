@@ -76,6 +76,29 @@ TEST_F(SavedDataTest, LaunchDuringTheTutorialWipesAndReseeds) {
     EXPECT_EQ(PlayerPrefs::GetInt("loaded"), 1);
 }
 
+TEST_F(SavedDataTest, StartLevelRequestSkipsTheTutorialAndKeepsOtherKeys) {
+    // A fresh store: seeded first, then level 5 with the tutorial done.
+    DataLoader::RequestStartLevel(5);
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("next-level"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("tuto", 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 20000);
+    // A store in the tutorial with progress of its own: not wiped, only the two keys change.
+    PlayerPrefs::SetInt("tuto", 1);
+    PlayerPrefs::SetInt("coin", 123);
+    PlayerPrefs::SetInt("upgrade-2", 4);
+    DataLoader::RequestStartLevel(3);
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("next-level"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("tuto", 1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin"), 123);
+    EXPECT_EQ(PlayerPrefs::GetInt("upgrade-2"), 4);
+    // The request is used once: the next launch keeps the progress made since.
+    PlayerPrefs::SetInt("next-level", 4);
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("next-level"), 4);
+}
+
 TEST_F(SavedDataTest, MissingOrDamagedFirstRunRecordSkipsTheSeed) {
     for (const char* path : {"data/no-such-file.json", ""}) {
         SCOPED_TRACE(path);

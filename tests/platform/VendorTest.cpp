@@ -507,3 +507,33 @@ TEST(CallbackWorkerTest, DestroyedWhileWaitingForADelayedCallback) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+// The desktop vendors are made on first use, after the device's notifications already exist or
+// before them; either way the process must end cleanly: the app-open facade leaves the
+// application-pause event and the overlay list at exit. Each case runs in a fresh process
+// (threadsafe death tests re-run the binary), so the statics are made in the order written here;
+// a use-after-free at exit makes the address sanitizer end the child with an error.
+TEST(VendorLifetimeTest, DesktopVendorsMadeFirstEndTheProcessCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Vendors::AppOpen();
+            Vendors::Ads();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            auto& appOpen = dynamic_cast<DesktopAppOpenAds&>(Vendors::AppOpen());
+            DesktopOverlay::Register(&appOpen);
+            Device::NotifyApplicationPause(true);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace sw

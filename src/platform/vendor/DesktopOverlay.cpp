@@ -52,6 +52,7 @@ void Add(Entry e) {
 void DesktopOverlay::Register(DesktopAdMediation* a) { Entry e{a}; e.ads = a; Add(e); }
 void DesktopOverlay::Register(DesktopAppOpenAds* a) { Entry e{a}; e.appOpen = a; Add(e); }
 void DesktopOverlay::Register(DesktopStorePurchases* s) { Entry e{s}; e.store = s; Add(e); }
+void DesktopOverlay::KeepListAlive() { Entries(); }
 void DesktopOverlay::Unregister(const void* facade) {
     auto& es = Entries();
     es.erase(std::remove_if(es.begin(), es.end(), [&](const Entry& e) { return e.key == facade; }), es.end());

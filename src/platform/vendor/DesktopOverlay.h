@@ -33,6 +33,9 @@ public:
     static void Register(DesktopAppOpenAds* ads);
     static void Register(DesktopStorePurchases* store);
     static void Unregister(const void* facade);
+    // Makes the list of registered facades now, so that a static made after this call (the
+    // vendor registry) ends before it and may still unregister at exit.
+    static void KeepListAlive();
     // A modal overlay (full-screen ad, purchase panel) is up: the game should not take input.
     static bool IsModalOpen();
 

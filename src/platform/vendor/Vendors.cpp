@@ -1,11 +1,23 @@
 #include "platform/vendor/Vendors.h"
 
+#include "platform/Device.h"
+#include "platform/vendor/DesktopOverlay.h"
 #include "platform/vendor/DesktopVendors.h"
 
 namespace sw {
 
 namespace {
+// Owns the facades. The desktop ones hold handlers on the device's notifications and entries in
+// the overlay list until they are destroyed, so those statics are made first: statics end in the
+// reverse order of their making, and the facades then always leave them before they are gone.
+// The app ends the facades earlier still, at shutdown (Vendors::Reset).
 struct Registry {
+    Registry() {
+        Device::OnApplicationPause();
+        Device::OnQuit();
+        Device::OnLowMemory();
+        DesktopOverlay::KeepListAlive();
+    }
     std::shared_ptr<IAdMediation> ads;
     std::shared_ptr<IAppOpenAds> appOpen;
     std::shared_ptr<IStorePurchases> store;
