@@ -6,7 +6,7 @@
 #include "core/Movers.h"
 #include "core/Utilities.h"
 #include "enemies/IActiveable.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
 #include "platform/Camera.h"
 #include "platform/Tween.h"
 #include "player/Player.h"

@@ -5,7 +5,7 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/Utilities.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Physics2D.h"
 #include "platform/Tween.h"

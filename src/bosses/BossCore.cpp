@@ -7,7 +7,7 @@
 #include "bosses/BaseShell.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
 #include "platform/Physics2D.h"
 #include "platform/Renderers.h"
 #include "platform/Tween.h"

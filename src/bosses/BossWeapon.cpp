@@ -2,7 +2,7 @@
 
 #include "bosses/BaseShell.h"
 #include "core/GameEvents.h"
-#include "levels/Glue.h"
+#include "core/Spawning.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
