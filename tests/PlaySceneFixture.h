@@ -5,6 +5,10 @@
 
 #include <filesystem>
 
+#include "core/GameController.h"
+#include "core/SavedKeys.h"
+#include "enemies/Enemy.h"
+#include "levels/Levels.h"
 #include "platform/Camera.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -16,6 +20,8 @@
 #include "platform/Screen.h"
 #include "platform/Storage.h"
 #include "platform/vendor/Vendors.h"
+#include "player/Player.h"
+#include "player/PlayerShipLoader.h"
 
 namespace sw {
 
@@ -56,6 +62,31 @@ protected:
         Frames(2);
         Input::SetPointer(false, screen);
         Frames(1);
+    }
+
+    // The stored progress the flow starts from; level writes are taken only 5 s after launch.
+    static void StoreProgress(int nextLevel) {
+        PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
+        PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, nextLevel);
+        Seconds(5.5f);
+    }
+    // A tap on the touch-to-play zone, below the ship.
+    static void TapToPlay() { Tap(ToScreen(Vector3(0, -3.7f, 0))); }
+    static GameController& Game() { return *GameController::Instance.Get(); }
+    static Player* Ship() { return PlayerShipLoader::Instance->GetPlayer(); }
+    static LevelController* Level() {
+        GameObject* go = LevelLoader::Instance->CurrentLevel();
+        return go ? go->GetComponent<LevelController>() : nullptr;
+    }
+    // Destroys every enemy of the running waves (as the ship's guns would, one kill each).
+    static int KillActiveEnemies() {
+        int n = 0;
+        for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
+            if (!e->isDestroyed) {
+                e->GetDamage(1e6f);
+                ++n;
+            }
+        return n;
     }
 };
 

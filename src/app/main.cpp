@@ -1,8 +1,9 @@
 // starwarden: parse the flags, boot the engine and the first scene, run the frame loop.
 #include <CLI/CLI.hpp>
 
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/DataLoader.h"
+#include "home/HomePreview.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -24,6 +25,7 @@ struct Options {
     std::string scene = "Loading";
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
+    std::string panel;        // a home-screen panel to open for a screenshot (HomePreview)
     int level = 0;            // > 0: start at this level with the tutorial done
 };
 
@@ -41,6 +43,7 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_option("--level", o.level, "start at level N with the tutorial done (other saved keys are kept)")
         ->check(CLI::Range(1, 100000));
     app.add_flag("--offline", o.offline, "behave as if there were no internet connection");
+    app.add_option("--panel", o.panel, "open a home-screen panel for a screenshot: upgrade, hangar, spin, shop, ... (scratch --data-dir)");
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     {
         sw::Application application(options.display);
         if (!application.Init()) return 1;
+        if (!options.panel.empty()) sw::HomePreview::Request(options.panel);
         if (Boot(options)) {
             // With --frames the run ends there (a screenshot after the result); else at the result.
             if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);

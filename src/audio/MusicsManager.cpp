@@ -26,6 +26,7 @@ void MusicsManager::Fields(FieldVisitor& v) {
 
 void MusicsManager::Awake() {
     if (!Instance) Instance = this;
+    GameLinks::sounds.SetIfEmpty(this);
     static constexpr const char* NAMES[CHANNEL_COUNT] = {"Music", "Sound", "SoundCut", "Effect", "EnemyExplosion",
                                                          "PlayerExplosion"};
     for (int i = 0; i < CHANNEL_COUNT; ++i) {

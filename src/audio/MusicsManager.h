@@ -5,6 +5,7 @@
 #include <array>
 #include <set>
 
+#include "core/GameLinks.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 
@@ -16,7 +17,7 @@ enum class SpeedUp { Boss = 0, Player = 1 };
 // One audio source per channel; a one-shot on a channel plays over what that channel plays.
 enum class SourceAudio { Music = 0, Sound = 1, SoundCut = 2, Effect = 3, EnemyExplosion = 4, PlayerExplosion = 5 };
 
-class MusicsManager : public Behaviour {
+class MusicsManager : public Behaviour, public IGameSounds {
     SW_COMPONENT(MusicsManager)
 public:
     static constexpr int CHANNEL_COUNT = 6;
@@ -45,6 +46,7 @@ public:
 
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, SourceAudio channel, float volumeScale = 1.0f);
     void PlayOneShot(const AudioClipRef& clip, SourceAudio channel, float volumeScale = 1.0f);
+    void PlayOnSoundChannel(const AudioClipRef& clip) override { PlayOneShot(clip, SourceAudio::Sound); }
 
     // Settings: each setter stores its key and applies it at once.
     bool MusicOn() const;

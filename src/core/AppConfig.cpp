@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Storage.h"
 
 namespace sw {
@@ -13,6 +14,11 @@ namespace {
 std::optional<AppConfig>& Current() {
     static std::optional<AppConfig> config;
     return config;
+}
+// The asset folder the current configuration was read from (empty: set in code).
+std::string& LoadedRoot() {
+    static std::string root;
+    return root;
 }
 
 bool AllDigits(const std::string& s, size_t from, size_t count) {
@@ -90,7 +96,10 @@ AppConfig AppConfig::Parse(const std::string& text, const std::string& sourceNam
 }
 
 bool AppConfig::Load(const std::string& path) {
-    std::string file = (!path.empty() && path[0] == '/') ? path : std::string(SW_ASSET_DIR) + "/" + path;
+    // A relative path is read from the asset folder in use (--assets, $SW_ASSETS or the build's).
+    const std::string& root = Resources::AssetRoot();
+    std::string file = (!path.empty() && path[0] == '/') ? path : root + "/" + path;
+    LoadedRoot() = root;
     std::string text;
     if (!Storage::ReadFile(file, text)) {
         Log::Error("{}: cannot read the build settings; advertisements and attribution are off", file);
@@ -103,10 +112,14 @@ bool AppConfig::Load(const std::string& path) {
 }
 
 const AppConfig& AppConfig::Get() {
-    if (!Current()) Load(DEFAULT_FILE);
+    // Read again when the asset folder changed since (a test or tool switching folders).
+    if (!Current() || (!LoadedRoot().empty() && LoadedRoot() != Resources::AssetRoot())) Load(DEFAULT_FILE);
     return *Current();
 }
 
-void AppConfig::Set(AppConfig config) { Current() = std::move(config); }
+void AppConfig::Set(AppConfig config) {
+    Current() = std::move(config);
+    LoadedRoot().clear();
+}
 
 }  // namespace sw

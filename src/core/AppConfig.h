@@ -1,7 +1,7 @@
 #pragma once
 // Build settings: the ad mediation SDK key, ad unit ids, the attribution key and app id and the
 // app-open ad unit ids. They come from the build's settings file
-// (assets/settings/app-config.json), never from code, and are never written to the log: a value
+// (settings/app-config.json in the asset folder), never from code, and are never written to the log: a value
 // of the wrong shape is reported by field name only and left empty (that feature stays off).
 #include <array>
 #include <string>
@@ -21,9 +21,10 @@ struct AppConfig {
     std::string AppFlyerAppId;                 // 19 characters
     std::array<std::string, 3> AdmobOpenAppIds;  // "ca-app-pub-" + 16 digits + "/" + 10 digits
 
-    // The configuration of this run, read on first use.
+    // The configuration of this run, read on first use from the asset folder in use.
     static const AppConfig& Get();
-    // Reads a settings file (absolute path, or relative to assets/); replaces Get()'s answer.
+    // Reads a settings file (absolute path, or relative to the asset folder in use); replaces
+    // Get()'s answer.
     static bool Load(const std::string& path);
     // From settings text; sourceName names the file in messages.
     static AppConfig Parse(const std::string& text, const std::string& sourceName, bool* ok = nullptr);

@@ -3,7 +3,7 @@
 // world-space canvas fitted to it) and the play area grows with it (BoundaryController).
 #include "core/Delegate.h"
 #include "core/GameLinks.h"
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "platform/Engine.h"
 
 namespace sw {

@@ -1,6 +1,5 @@
 #include "core/GameController.h"
 
-#include "audio/MusicsManager.h"
 #include "core/CameraView.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
@@ -69,8 +68,8 @@ void GameController::HandleGameStart() {
     SetIsPlaying(true);
     LoadPlayerData();
     State = GameState::PLAYING;
-    if (auto* music = MusicsManager::Instance.Get(); music && !startGameSound.Empty())
-        music->PlayOneShot(startGameSound, SourceAudio::Sound);
+    if (auto* sounds = GameLinks::sounds.Get(); sounds && !startGameSound.Empty())
+        sounds->PlayOnSoundChannel(startGameSound);
 }
 
 void GameController::Update() {
@@ -289,7 +288,9 @@ void GameController::MakePlanetPool() {
         GameObject* copy = planet.Get() ? Instantiate(planet) : nullptr;
         if (!copy) continue;
         copy->SetActive(false);
-        if (auto* mover = copy->GetComponent<DirectMoving>()) mover->speed = planetsSpeed;
+        // planetsSpeed is how fast they come down; the mover's speed is signed, negative is down
+        // (the pool only takes back a planet that has left through the bottom).
+        if (auto* mover = copy->GetComponent<DirectMoving>()) mover->speed = -std::fabs(planetsSpeed);
         planetObjects.push_back(copy);
     }
 }

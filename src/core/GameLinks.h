@@ -5,6 +5,7 @@
 //   void UIController::Awake() { GameLinks::ui.SetIfEmpty(this); ... }
 //
 // A link reads empty once its component is gone, so a link never outlives its scene.
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -100,8 +101,16 @@ public:
     virtual void EndTrial() = 0;
 };
 
+// The music and effect channels (MusicsManager).
+class IGameSounds {
+public:
+    virtual ~IGameSounds() = default;
+    virtual void PlayOnSoundChannel(const AudioClipRef& clip) = 0;  // a one-shot over the sound channel
+};
+
 struct GameLinks {
     static inline Link<IUIController> ui;
+    static inline Link<IGameSounds> sounds;
     static inline Link<ILevelEndPanel> levelEndPanel;
     static inline Link<IShipLoader> shipLoader;
 };

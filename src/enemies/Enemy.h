@@ -4,7 +4,7 @@
 // and then; EnemyCrown toggles a crown marker.
 #include <string>
 
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
 #include "platform/Audio.h"
 

@@ -118,7 +118,10 @@ void LevelController::Start() {
 }
 
 void LevelController::OnDestroy() {
-    if (auto* ev = GameEvents::Instance.Get()) ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
+    if (auto* ev = GameEvents::Instance.Get()) {
+        ev->OnGameOver.Remove(this, &LevelController::HandleGameOver);
+        if (awaitingRevive_) ev->OnResumeAfterReset.Remove(this, &LevelController::HandleReviveAfterFinish);
+    }
 }
 
 void LevelController::HandleGameOver() {
@@ -141,8 +144,18 @@ void LevelController::LoadSubLevel() {
         StartRoutine(SubLevelRoutine());
         return;
     }
-    Log::Info("FINISH LEVEL {}", levelIndex);
     auto* gc = GameController::Instance.Get();
+    if (gc && gc->State == GameState::GAMEOVER) {
+        // The ship went down in the same moment (it rammed the last enemy): its game over stands,
+        // raised once by the ship. A revive brings it back to a cleared level, which is then won.
+        if (!awaitingRevive_)
+            if (auto* ev = GameEvents::Instance.Get()) {
+                awaitingRevive_ = true;
+                ev->OnResumeAfterReset.Add(this, &LevelController::HandleReviveAfterFinish);
+            }
+        return;
+    }
+    Log::Info("FINISH LEVEL {}", levelIndex);
     if (gc) gc->State = GameState::VICTORY;
     // Unsubscribe first: this level is won, its own game-over handler must not report a loss.
     if (auto* ev = GameEvents::Instance.Get()) {
@@ -152,6 +165,17 @@ void LevelController::LoadSubLevel() {
     if (gc) gc->SetGameLevel(levelIndex + 1);
     Analytics::LogLevelWin(levelIndex + 1, Time::realtimeSinceStartup - lvStartTime);
     Destroy(gameObject());
+}
+
+void LevelController::HandleReviveAfterFinish() {
+    if (auto* ev = GameEvents::Instance.Get()) ev->OnResumeAfterReset.Remove(this, &LevelController::HandleReviveAfterFinish);
+    awaitingRevive_ = false;
+    StartRoutine(FinishAfterRevive());
+}
+
+Routine LevelController::FinishAfterRevive() {
+    co_await Wait(REVIVE_ENTRY_TIME);  // the ship flies back in first
+    LoadSubLevel();
 }
 
 Routine LevelController::SubLevelRoutine() {

@@ -41,6 +41,8 @@ private:
 class LevelController : public Behaviour {
     SW_COMPONENT(LevelController)
 public:
+    static constexpr float REVIVE_ENTRY_TIME = 0.5f;  // s: a revived ship flies back in
+
     std::vector<Ref<SubLevelController>> subLevels;
     int subLevelCount = 1;
     int levelIndex = 1;
@@ -53,11 +55,16 @@ public:
     void Start() override;
     void OnDestroy() override;
     void LoadSubLevel();
+    // The last wave emptied while the ship was down: the level ends once the ship is revived.
+    bool IsFinishedAwaitingRevive() const { return awaitingRevive_; }
 
 private:
     Routine SubLevelRoutine();
+    Routine FinishAfterRevive();
     void HandleGameOver();
+    void HandleReviveAfterFinish();
     void EnsureSubLevels();
+    bool awaitingRevive_ = false;
 };
 
 class SubLevelController : public Behaviour {

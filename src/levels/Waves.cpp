@@ -111,7 +111,20 @@ void RandomWave::StartWave() {
 
 // --- moving sub-group ---
 
-void DoGroupPath::ActiveObject() { PlayPath(gameObject(), "", nullptr); }
+// The members ride the group's path as its children; they start to fight once it has arrived
+// (at once when the group has no path).
+void DoGroupPath::ActiveObject() {
+    Ref<DoGroupPath> self = this;
+    if (!PlayPath(gameObject(), "", [self] {
+            if (self) self->MembersArrived();
+        }))
+        MembersArrived();
+}
+
+void DoGroupPath::MembersArrived() {
+    for (auto* e : gameObject()->GetComponentsInChildren<BaseEnemy>())
+        if (!e->isDestroyed) e->OnDoPathComplete();
+}
 
 void DoGroupPath::FixedUpdate() {
     for (Transform* c : transform()->Children())

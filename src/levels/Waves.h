@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -55,6 +55,8 @@ class DoGroupPath : public Behaviour, public IActiveable {
 public:
     void ActiveObject() override;
     void FixedUpdate() override;
+    // The group has arrived: every member still alive is move-complete and fights.
+    void MembersArrived();
 };
 
 // Opens the power-up choice; the choice itself belongs to the power-up controller.

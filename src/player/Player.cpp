@@ -236,6 +236,13 @@ void Player::HandleGameOver() {
     if (playerMoving) playerMoving->SetEnabled(false);
     StopAllRoutines();
     standRoutine_ = repairRoutine_ = {};
+    // A level can end inside the protection after a revive: the stopped revive routine would
+    // otherwise leave the ship shielded into the next level.
+    if (isProtected) {
+        isProtected = false;
+        if (shield) shield->SetActive(false);
+        if (auto* ev = GameEvents::Instance.Get()) ev->ActiveHealthShield(false);
+    }
     auto* gc = GameController::Instance.Get();
     if (gc && gc->State == GameState::VICTORY && gameObject()->ActiveInHierarchy()) {
         DisablePlayer(true, false, false, false);

@@ -157,6 +157,8 @@ public:
     static IUserLog& LogServer();
     // Forgets the active server (tests; the next use builds it again from serverType).
     static void Reset();
+    // Makes server the active one until the next Reset (tests record the events).
+    static void Use(std::shared_ptr<IUserLog> server) { logServer = std::move(server); }
 
 private:
     static inline std::shared_ptr<IUserLog> logServer;

@@ -1,6 +1,10 @@
 #include "ServicesSupport.h"
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 #include "core/AppConfig.h"
+#include "platform/Resources.h"
+#include "platform/Storage.h"
+
+#include <filesystem>
 #include "platform/SceneManager.h"
 #include "services/AdmobAppOpenService.h"
 #include "services/FirebaseService.h"
@@ -78,6 +82,24 @@ TEST(AppConfigTest, ShippedSettingsHaveTheStatedShapes) {
     EXPECT_EQ(c.AppFlyerDevKey.size(), 22u);
     EXPECT_EQ(c.AppFlyerAppId.size(), 19u);
     for (auto& id : c.AdmobOpenAppIds) EXPECT_TRUE(AppConfig::IsAppOpenUnitId(id));
+}
+
+// A shipped build runs from its own asset folder (--assets or $SW_ASSETS), not the source tree.
+TEST(AppConfigTest, SettingsComeFromTheAssetFolderInUse) {
+    namespace fs = std::filesystem;
+    fs::path root = fs::temp_directory_path() / "starwarden_appconfig_test";
+    fs::create_directories(root / "settings");
+    const std::string appId = "9876543210987654321";
+    ASSERT_TRUE(Storage::WriteFileAtomic((root / AppConfig::DEFAULT_FILE).string(),
+                                   R"({"AppFlyerAppId": ")" + appId + R"("})"));
+    Resources::SetAssetRoot(root.string());
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId, appId);
+    ASSERT_TRUE(AppConfig::Load(AppConfig::DEFAULT_FILE));
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId, appId);
+    Resources::SetAssetRoot("");
+    EXPECT_NE(AppConfig::Get().AppFlyerAppId, appId);  // back to the build's folder
+    EXPECT_EQ(AppConfig::Get().AppFlyerAppId.size(), 19u);
+    fs::remove_all(root);
 }
 
 TEST(AppConfigTest, ValuesOfTheWrongShapeAreRefusedWithoutBeingLogged) {

@@ -1,4 +1,4 @@
-#include "core/ApplicationStart.h"
+#include "app/ApplicationStart.h"
 
 #include <functional>
 
