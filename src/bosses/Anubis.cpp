@@ -5,7 +5,7 @@
 #include "core/GameEvents.h"
 #include "core/Movers.h"
 #include "core/Utilities.h"
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "core/Spawning.h"
 #include "platform/Camera.h"
 #include "platform/Tween.h"

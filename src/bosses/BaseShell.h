@@ -9,7 +9,7 @@
 
 #include "bosses/BossStates.h"
 #include "bosses/BossWeapon.h"
-#include "enemies/IActiveable.h"
+#include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
 #include "platform/Audio.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bosses/BaseShell.h"
+#include "bosses/BossCore.h"
 #include "core/GameController.h"
 #include "core/SavedKeys.h"
 #include "enemies/Enemy.h"
@@ -64,6 +66,37 @@ float Danger(float x, float shipY, const std::vector<Threat>& threats) {
     }
     return danger;
 }
+// --- bosses ---
+
+// The live boss of the running wave, if any.
+BaseShell* LiveBoss() {
+    for (auto* b : World::Get().FindObjectsOfType<BaseShell>())
+        if (b->isActive && !b->isDestroyed) return b;
+    return nullptr;
+}
+
+// Keeps the ship out of a core's locked aim line (from its warning to the end of the beam) and
+// out of the close-range radius of the bosses that have a sword.
+float BossDanger(float x, float shipY) {
+    BaseShell* boss = LiveBoss();
+    if (!boss) return 0;
+    float danger = 0;
+    if (BaseCore* core = boss->bossCore.Get(); core && core->IsAttacking) {
+        Vector3 o = core->transform()->Position();
+        Vector3 d = core->transform()->Down();
+        if (d.y < -0.05f) {
+            float lineX = o.x + d.x * (shipY - o.y) / d.y;
+            if (std::fabs(lineX - x) < 1.1f) danger += 6;
+        }
+    }
+    if (auto* ronin = dynamic_cast<RoninShell*>(boss)) {
+        Vector3 b = ronin->transform()->Position();
+        float dx = x - b.x, dy = shipY - b.y;
+        float r = ronin->detectRadius + 0.6f;
+        if (dx * dx + dy * dy < r * r) danger += 6;
+    }
+    return danger;
+}
 }  // namespace
 
 std::string AutoPlayResult::Line() const {
@@ -96,7 +129,8 @@ float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float 
     auto threats = EnemyBullets();
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
-        float cost = Danger(x, shipY, threats) * 10 + std::fabs(x - wantX) * 0.5f + std::fabs(x - shipX) * 0.3f;
+        float cost = (Danger(x, shipY, threats) + BossDanger(x, shipY)) * 10 + std::fabs(x - wantX) * 0.5f +
+                     std::fabs(x - shipX) * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
             best = x;
@@ -163,6 +197,8 @@ void AutoPlay::Steer() {
             want = p.x;
         }
     }
+    if (lowest > 1e8f)
+        if (BaseShell* boss = LiveBoss()) want = boss->transform()->Position().x;  // no minion lower: the boss
     float minX = moving->borders.minX, maxX = moving->borders.maxX;
     if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
     targetX_ = ChooseX(s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
