@@ -25,6 +25,8 @@ struct Options {
     std::string scene = "Loading";
     bool autoplay = false;
     bool offline = false;     // report no internet, whatever the network says
+    bool draw = false;        // headless: rasterize every frame
+    bool noDraw = false;      // headless: rasterize only a screenshot's frame
     std::string panel;        // a home-screen panel to open for a screenshot (HomePreview)
     int level = 0;            // > 0: start at this level with the tutorial done
 };
@@ -47,11 +49,16 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
+    auto* draw = app.add_flag("--draw", o.draw, "headless: rasterize every frame (the default unless --autoplay)");
+    app.add_flag("--no-draw", o.noDraw, "headless: rasterize only the frame a screenshot is taken of (the default with --autoplay)")
+        ->excludes(draw);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
     }
+    // A headless bot run only wants the result line (and a screenshot, if asked): no drawing.
+    o.display.drawFrames = !o.display.headless || o.draw || !(o.autoplay || o.noDraw);
     return -1;
 }
 

@@ -5,6 +5,8 @@
 //   void UIController::Awake() { GameLinks::ui.SetIfEmpty(this); ... }
 //
 // A link reads empty once its component is gone, so a link never outlives its scene.
+#include <type_traits>
+
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 
@@ -17,8 +19,10 @@ public:
     template <class C> void SetIfEmpty(C* component) {
         if (!Get()) Set(component);
     }
+    // The component, or an interface pointer to one (found with a cross cast).
     template <class C> void Set(C* component) {
-        owner_.Set(static_cast<Object*>(component));
+        if constexpr (std::is_base_of_v<Object, C>) owner_.Set(static_cast<Object*>(component));
+        else owner_.Set(dynamic_cast<Object*>(component));
         iface_ = component;
     }
     I* Get() const { return owner_.GetObject() ? iface_ : nullptr; }
@@ -92,11 +96,25 @@ public:
     virtual void StopAllTweens() = 0;
 };
 
+// The ship as what hits it sees it (Player): enemies and their bullets find it on a contacted
+// object with GetComponent<IShipTarget>() or ask the ship loader for the one in play.
+class IShipTarget {
+public:
+    virtual ~IShipTarget() = default;
+    virtual bool KetLieuActive() const = 0;      // the finishing-blow power-up is taken
+    virtual float CoinGainPercents() const = 0;  // percent of a kill's score paid in coins
+    virtual void GetDamage(float damage) = 0;
+};
+
 // The ship loader (PlayerShipLoader): the ship in play and the ship trial.
 class IShipLoader {
 public:
     virtual ~IShipLoader() = default;
     virtual IPlayerShip* CurrentShip() = 0;
+    // The ship in play as what hits it sees it, and the hangar's ship `id` (the trial ship during
+    // a trial); null when there is none. A loader without ships (a test's) keeps the defaults.
+    virtual IShipTarget* CurrentTarget() { return nullptr; }
+    virtual Transform* GetShip(int /*id*/) { return nullptr; }
     virtual bool IsTryingShip() const = 0;
     virtual void EndTrial() = 0;
 };

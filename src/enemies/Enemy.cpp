@@ -7,10 +7,7 @@
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
-#include "player/Player.h"
-#include "player/PlayerShipLoader.h"
 #include "projectiles/BulletController.h"
-#include "ui/Widgets.h"
 
 namespace sw {
 
@@ -34,7 +31,7 @@ void BaseEnemy::Fields(FieldVisitor& v) {
 
 void BaseEnemy::Start() {
     KillableObject::Start();
-    if (auto* loader = PlayerShipLoader::Instance.Get()) player = loader->GetPlayer();
+    if (auto* loader = GameLinks::shipLoader.Get()) player.Set(loader->CurrentTarget());
     if (!enemyCollider) enemyCollider = sprite ? FindCollider(sprite->gameObject()) : FindCollider(gameObject());
 }
 
@@ -51,7 +48,7 @@ bool BaseEnemy::CheckState() const {
 }
 
 void BaseEnemy::ShowShotCount() {
-    if (auto* label = shotCountText.Get()) SetLabelText(label, std::to_string(shotCount));
+    if (auto* label = shotCountText.Get()) label->SetText(std::to_string(shotCount));
 }
 
 void BaseEnemy::OnContact(GameObject* other) {
@@ -76,20 +73,20 @@ void BaseEnemy::Recoil(bool critical) {
     if (!sprite) return;
     RecoilSprite(sprite.Get());
     if (critical && shotCountText) {
-        SetLabelColor(shotCountText.Get(), Color(1, 0, 0, 1));
+        shotCountText->color = Color(1, 0, 0, 1);
         PunchScale(shotCountText->transform(), 1.5f, 0.2f);
     }
 }
 
 void BaseEnemy::GetDamage(float damage) {
     if (isDestroyed) return;
-    if (player && player->IsKetLieuActived && Health() / MaxHealth <= 0.3f) damage = Health();
+    if (player && player->KetLieuActive() && Health() / MaxHealth <= 0.3f) damage = Health();
     SetHealth(Health() - damage);
     if (auto* label = shotCountText.Get()) {
         int taken = mathf::RoundToInt(MaxHealth - std::max(Health(), 0.0f));
-        SetLabelText(label, std::to_string(taken));
+        label->SetText(std::to_string(taken));
         float ratio = Health() / MaxHealth;
-        SetLabelColor(label, ratio < 0.2f ? Color(1, 0, 0, 1) : ratio < 0.55f ? Color::Yellow() : Color::White());
+        label->color = ratio < 0.2f ? Color(1, 0, 0, 1) : ratio < 0.55f ? Color::Yellow() : Color::White();
     }
     DisplayDamagePopup(damage);
     if (Health() <= 0) {

@@ -4,13 +4,14 @@
 // and then; EnemyCrown toggles a crown marker.
 #include <string>
 
+#include "core/GameLinks.h"
 #include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
 #include "platform/Audio.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
-class Player;
 
 class BaseEnemy : public KillableObject, public IActiveable {
     SW_COMPONENT(BaseEnemy)
@@ -20,9 +21,9 @@ public:
     int percentToSpawnDiamond = 0;
     int percentToSpawnRepair = 10;
     float Damage = 20;               // damage of its bullets
-    Ref<Player> player;
+    Link<IShipTarget> player;  // the ship in play when this enemy started
     Ref<Transform> sprite;           // the sprite child (recoil moves it)
-    Ref<Component> shotCountText;    // optional label
+    Ref<Text> shotCountText;         // optional
     int shotCount = 0;
     AudioClipRef explosionSFX;
     Color hitColor = Color::White();

@@ -3,12 +3,11 @@
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
+#include "core/GameLinks.h"
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
-#include "player/DamageRule.h"
-#include "player/Player.h"
-#include "player/PlayerShipLoader.h"
-#include "powerups/Pickups.h"
+#include "enemies/DamagePopup.h"
+#include "enemies/DamageRule.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
@@ -52,7 +51,7 @@ void KillableObject::OnTriggerEnter2D(Collider2D* other) {
 void KillableObject::HandlePlayerContact(GameObject* ship) {
     auto* gc = GameController::Instance.Get();
     if (!gc) return;
-    if (auto* p = ship->GetComponent<Player>()) p->GetDamage(gc->GetCollisionDamage(true));
+    if (auto* p = ship->GetComponent<IShipTarget>()) p->GetDamage(gc->GetCollisionDamage(true));
     GetDamage(gc->GetCollisionDamage(false));
 }
 
@@ -128,8 +127,8 @@ void KillableObject::KillObject() {
 
 void KillableObject::Score(bool isSpawnCoin) {
     float gain = 100;
-    if (auto* loader = PlayerShipLoader::Instance.Get())
-        if (auto* p = loader->GetPlayer()) gain = p->CoinGainPercents();
+    if (auto* loader = GameLinks::shipLoader.Get())
+        if (auto* p = loader->CurrentTarget()) gain = p->CoinGainPercents();
     int coins = CoinsForScore(score, gain);
     if (auto* gc = GameController::Instance.Get()) gc->SetCoinCount(gc->CoinCount() + coins);
     if (score > 0 && isSpawnCoin)

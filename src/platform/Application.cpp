@@ -254,23 +254,29 @@ void Application::Frame(const std::string& captureTo) {
     RenderSystem::Get();
 
     d.UpdateLayout();
-    d.painter->BeginFrame();
-    SDL_RenderSetClipRect(d.renderer, nullptr);
-    d.SetViewport(false);
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
-    d.SetViewport(true);
+    // A headless frame nobody looks at is not rasterized (its logic runs all the same).
+    bool drawn = d.window || options_.drawFrames || !captureTo.empty();
+    if (drawn) {
+        d.painter->BeginFrame();
+        SDL_RenderSetClipRect(d.renderer, nullptr);
+        d.SetViewport(false);
+        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(d.renderer);
+        d.SetViewport(true);
+    }
 
     float dt = 1.0f / 60.0f;
     uint64_t now = SDL_GetPerformanceCounter();
     if (!options_.headless && frame_ > 0)
         dt = float(double(now - d.lastCounter) / double(SDL_GetPerformanceFrequency()));
     d.lastCounter = now;
+    Painter::SetFrameDrawn(drawn);
     World::Get().Step(dt);
-    SDL_RenderSetClipRect(d.renderer, nullptr);
+    Painter::SetFrameDrawn(true);
+    if (drawn) SDL_RenderSetClipRect(d.renderer, nullptr);
 
     if (!captureTo.empty()) SaveScreenshot(captureTo);
-    if (!d.window) Flush();  // nothing presents the offscreen target, so run its queue here
+    if (!d.window && drawn) Flush();  // nothing presents the offscreen target, so run its queue here
     if (d.window) {
         SDL_RenderPresent(d.renderer);
         // The game may ask for a frame rate of its own (Device); the option is the default.

@@ -25,6 +25,9 @@ struct AppOptions {
     int width = 540, height = 960;  // window (or offscreen surface) size, pixels
     std::string title = "Starwarden";
     int targetFrameRate = 60;     // window only; 0 or less = as fast as possible
+    // Headless only: false rasterizes nothing except the frame a screenshot is taken of; the
+    // frame loop, fixed steps, physics, routines, tweens and interface logic all run the same.
+    bool drawFrames = true;
 };
 
 struct ScreenLayout {

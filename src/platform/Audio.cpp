@@ -28,18 +28,41 @@ std::map<std::string, std::shared_ptr<const AudioClip>>& ClipCache() {
 }
 }  // namespace
 
+AudioClip::AudioClip(std::string name, std::vector<float> samples)
+    : name_(std::move(name)), sampleCount_(samples.size()), samples_(std::move(samples)) {
+    std::call_once(rendered_, [] {});
+}
+
+AudioClip::AudioClip(std::string name, std::string recipe, size_t sampleCount)
+    : name_(std::move(name)), recipe_(std::move(recipe)), sampleCount_(sampleCount) {}
+
+const std::vector<float>& AudioClip::Samples() const {
+    std::call_once(rendered_, [this] {
+        std::string err;
+        auto j = nlohmann::json::parse(recipe_, nullptr, false);
+        if (!j.is_discarded()) synth::Render(j, SAMPLE_RATE, samples_, err);
+        // The recipe was checked when the clip was made; the length is the one measured then.
+        samples_.resize(sampleCount_, 0.0f);
+        recipe_ = {};
+    });
+    return samples_;
+}
+
 std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string_view text, const std::string& sourceName,
                                                        std::string* error) {
     auto j = nlohmann::json::parse(text, nullptr, false);
     std::string err;
-    std::vector<float> samples;
+    size_t count = 0;
     if (j.is_discarded()) err = "malformed JSON";
-    else synth::Render(j, SAMPLE_RATE, samples, err);
+    else synth::Measure(j, SAMPLE_RATE, count, err);
     if (!err.empty()) {
         if (error) *error = sourceName + ": " + err;
         return nullptr;
     }
-    return std::make_shared<AudioClip>(sourceName, std::move(samples));
+    auto clip = std::make_shared<AudioClip>(sourceName, std::string(text), count);
+    // With a device the samples are needed for playing: make them now, not at the first play.
+    if (AudioSystem::HasDevice()) clip->Samples();
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetPath) {
@@ -129,7 +152,7 @@ struct Mixer {
             Voice& voice = voices[v];
             auto git = groups.find(voice.group);
             double rate = git == groups.end() ? 1.0 : std::clamp(double(git->second.pitch), 0.05, 4.0);
-            double len = double(voice.clip->Samples().size());
+            double len = double(voice.clip->SampleCount());
             if (!voice.paused) voice.position += seconds * AudioClip::SAMPLE_RATE * rate;
             bool ended = len < 1 || (!voice.loop && voice.position >= len);
             if (voice.loop && len >= 1) voice.position = std::fmod(voice.position, len);

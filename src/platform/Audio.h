@@ -4,6 +4,7 @@
 // tests open no device: the mixer runs silent, advancing with the frames, so playback state
 // (IsPlaying, one-shots ending) behaves the same.
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 
 namespace sw {
 
-// Mono float samples at AudioClip::SAMPLE_RATE, generated once when first loaded.
+// Mono float samples at AudioClip::SAMPLE_RATE. A clip made from a recipe is checked and measured
+// when loaded; its samples are synthesized then when an audio device is open, else on first use
+// (a silent run only needs the length, so it never synthesizes anything).
 class AudioClip {
 public:
     static constexpr int SAMPLE_RATE = 44100;
@@ -25,14 +28,20 @@ public:
     static void ClearCache();
 
     const std::string& Name() const { return name_; }
-    float Length() const { return float(samples_.size()) / SAMPLE_RATE; }   // seconds
-    const std::vector<float>& Samples() const { return samples_; }
+    float Length() const { return float(sampleCount_) / SAMPLE_RATE; }   // seconds
+    size_t SampleCount() const { return sampleCount_; }
+    const std::vector<float>& Samples() const;   // synthesized here on first use if not yet
 
-    AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {}
+    AudioClip(std::string name, std::vector<float> samples);
+    // A checked recipe of sampleCount samples, synthesized on first use of Samples().
+    AudioClip(std::string name, std::string recipe, size_t sampleCount);
 
 private:
     std::string name_;
-    std::vector<float> samples_;
+    mutable std::string recipe_;
+    size_t sampleCount_ = 0;
+    mutable std::once_flag rendered_;
+    mutable std::vector<float> samples_;
 };
 
 // Asset reference to a clip recipe, for component fields.

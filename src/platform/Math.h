@@ -67,7 +67,7 @@ inline int RoundToInt(float v) { return int(std::nearbyint(v)); }
 inline bool Approximately(float a, float b) { return std::fabs(a - b) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f); }
 }  // namespace mathf
 
-// Unity-compatible Euler angles (degrees, applied Z, then X, then Y).
+// Euler angles in degrees; the rotation turns about Z first, then X, then Y (z is the 2D angle).
 Quaternion EulerToQuat(const Vector3& eulerDeg);
 Vector3 QuatToEuler(const Quaternion& q);  // each component in [0, 360)
 

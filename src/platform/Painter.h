@@ -28,6 +28,10 @@ public:
     // The painter of the running backend, or null (tests without a renderer draw nothing).
     static Painter* Current();
     static void SetCurrent(Painter* p);
+    // False on a frame whose picture nobody sees (a headless run that draws only the frames a
+    // screenshot needs): the render systems skip their drawing, everything else runs as usual.
+    static bool FrameDrawn();
+    static void SetFrameDrawn(bool drawn);
 
     virtual Vector2 TargetSize() const = 0;  // pixels
 

@@ -77,6 +77,7 @@ TextureHandle RenderSystem::SoftDot() {
 
 void RenderSystem::Draw() {
     order_.clear();
+    if (!Painter::FrameDrawn()) return;
     RenderContext ctx = MakeContext();
     if (!ctx.painter) return;
     SortingLayers::Sync();

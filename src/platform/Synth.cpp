@@ -12,6 +12,21 @@ using nlohmann::json;
 
 namespace {
 
+// Where the samples go: a buffer, or nowhere when only the length is wanted (that pass reads and
+// checks the whole recipe as rendering does, without computing a sample).
+struct Output {
+    std::vector<float>* samples = nullptr;
+    size_t size = 0;
+    // Makes room for n samples; false when nothing is to be written.
+    bool Grow(size_t n) {
+        size = std::max(size, n);
+        if (!samples) return false;
+        if (n > samples->size()) samples->resize(n, 0.0f);
+        return true;
+    }
+    float& operator[](size_t i) { return (*samples)[i]; }
+};
+
 enum class Wave { Square, Saw, Sine, Triangle, Noise };
 
 struct Envelope {
@@ -107,7 +122,7 @@ struct Osc {
 };
 
 // A layer: one oscillator note with an optional sweep and arpeggio.
-bool RenderLayer(Reader& rd, const json& j, int rate, std::vector<float>& out) {
+bool RenderLayer(Reader& rd, const json& j, int rate, Output& out) {
     Wave w;
     if (!rd.WaveOf(j, w)) return false;
     float start = 0, duration = 0.2f, freq = 440, freqEnd = -1, volume = 0.5f, duty = 0.5f, arpStep = 0.05f;
@@ -137,7 +152,7 @@ bool RenderLayer(Reader& rd, const json& j, int rate, std::vector<float>& out) {
     Osc osc{w, duty};
     int first = int(start * rate);
     int count = int((duration + env.release) * rate);
-    if (size_t(first + count) > out.size()) out.resize(size_t(first + count), 0.0f);
+    if (!out.Grow(size_t(first + count))) return true;
     for (int i = 0; i < count; ++i) {
         float t = float(i) / rate;
         double hz = freq;
@@ -149,7 +164,7 @@ bool RenderLayer(Reader& rd, const json& j, int rate, std::vector<float>& out) {
 }
 
 // A sequenced track: notes in steps of a beat fraction, each note a short enveloped layer.
-bool RenderTrack(Reader& rd, const json& j, float bpm, int rate, std::vector<float>& out) {
+bool RenderTrack(Reader& rd, const json& j, float bpm, int rate, Output& out) {
     Wave w;
     if (!rd.WaveOf(j, w)) return false;
     float step = 0.5f, gate = 0.8f, volume = 0.3f, duty = 0.5f, repeat = 1, transpose = 0, sweep = 0;
@@ -178,7 +193,7 @@ bool RenderTrack(Reader& rd, const json& j, float bpm, int rate, std::vector<flo
         for (size_t n = 0; n < freqs.size(); ++n) {
             if (freqs[n] <= 0) continue;
             size_t first = size_t(((r * freqs.size() + n) * stepSec) * rate);
-            if (first + size_t(noteLen) > out.size()) out.resize(first + size_t(noteLen), 0.0f);
+            if (!out.Grow(first + size_t(noteLen))) continue;
             Osc osc{w, duty};
             for (int i = 0; i < noteLen; ++i) {
                 float t = float(i) / rate;
@@ -217,8 +232,9 @@ bool NoteFrequency(std::string_view name, float& hz) {
     return true;
 }
 
-bool Render(const json& recipe, int rate, std::vector<float>& out, std::string& error) {
-    out.clear();
+namespace {
+
+bool RenderTo(const json& recipe, int rate, Output& out, std::string& error) {
     Reader rd{error, ""};
     if (!recipe.is_object()) return rd.Fail("", "a recipe must be a JSON object");
     float volume = 1, bpm = 120, length = 0;
@@ -250,15 +266,34 @@ bool Render(const json& recipe, int rate, std::vector<float>& out, std::string& 
     // the end are folded back onto the start.
     if (length > 0) {
         size_t n = size_t(length * rate);
-        if (out.size() > n) {
-            for (size_t i = n; i < out.size(); ++i) out[i % n] += out[i];
-            out.resize(n);
+        out.size = n;
+        if (!out.samples) return true;
+        auto& v = *out.samples;
+        if (v.size() > n) {
+            for (size_t i = n; i < v.size(); ++i) v[i % n] += v[i];
+            v.resize(n);
         } else {
-            out.resize(n, 0.0f);
+            v.resize(n, 0.0f);
         }
     }
-    for (auto& s : out) s = std::clamp(s * volume, -1.0f, 1.0f);
+    if (out.samples)
+        for (auto& s : *out.samples) s = std::clamp(s * volume, -1.0f, 1.0f);
     return true;
+}
+
+}  // namespace
+
+bool Render(const json& recipe, int rate, std::vector<float>& out, std::string& error) {
+    out.clear();
+    Output o{&out};
+    return RenderTo(recipe, rate, o, error);
+}
+
+bool Measure(const json& recipe, int rate, size_t& sampleCount, std::string& error) {
+    Output o;
+    bool ok = RenderTo(recipe, rate, o, error);
+    sampleCount = ok ? o.size : 0;
+    return ok;
 }
 
 }  // namespace sw::synth

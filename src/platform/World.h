@@ -175,7 +175,7 @@ private:
     bool tearingDown_ = false;
 };
 
-// Unity-style free functions on the current world.
+// Free functions on the current world, so game code reads Destroy(obj) rather than World::Get().Destroy(obj).
 inline void Destroy(Object* obj, float delaySeconds = 0) { World::Get().Destroy(obj, delaySeconds); }
 inline void DontDestroyOnLoad(GameObject* go) { World::Get().DontDestroyOnLoad(go); }
 template <class T> T* FindObjectOfType(bool includeInactive = false) { return World::Get().FindObjectOfType<T>(includeInactive); }

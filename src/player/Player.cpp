@@ -9,7 +9,7 @@
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
 #include "platform/KeyValueStore.h"
-#include "player/DamageRule.h"
+#include "enemies/DamageRule.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"

@@ -44,7 +44,7 @@ private:
     Player* p_;
 };
 
-class Player : public KillableObject {
+class Player : public KillableObject, public IShipTarget {
     SW_COMPONENT(Player)
 public:
     enum class ProbID : int { HEALTH = 0, DAMAGE = 1, FIRESPEED = 2, CRIT_CHANCE = 3, CRIT_DAMAGE = 4 };
@@ -109,7 +109,7 @@ public:
     float DamageMultipler() const { return damageMultipler + DamageMultiplerDelta * float(Level()); }
     float FireSpeedMultiplier() const { return fireSpeedMultiplier + FireSpeedMultiplierDelta * float(Level()); }
     float CriticalRateExtend() const { return criticalRateExtend + CriticalRateExtendDelta * float(Level()); }
-    float CoinGainPercents() const { return coinGainPercent + CoinGainDelta * float(Level()); }
+    float CoinGainPercents() const override { return coinGainPercent + CoinGainDelta * float(Level()); }
 
     float Health() const override { return health; }
     // Clamps to [0, MaxHealth] and runs the low-health logic.
@@ -119,6 +119,7 @@ public:
 
     void OnContact(GameObject* other) override;
     void GetDamage(float damage) override;
+    bool KetLieuActive() const override { return IsKetLieuActived; }
     void GetDamage(float damage, Vector3) override { GetDamage(damage); }
     void KillObject() override { KillPlayer(); }
 

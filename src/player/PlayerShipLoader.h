@@ -40,7 +40,7 @@ public:
     PlayerMoving* GetPlayerMoving();
     PlayerShooting* GetPlayerShooting();
     Player* GetPlayer(int id);
-    Transform* GetShip(int id);
+    Transform* GetShip(int id) override;
     Transform* GetShip();
     void LoadShip(int shipId);
     void TryShip(int index);
@@ -48,6 +48,7 @@ public:
     bool ChangeShip(int index);
 
     IPlayerShip* CurrentShip() override;
+    IShipTarget* CurrentTarget() override;
     bool IsTryingShip() const override { return isTryingShip; }
     void EndTrial() override { EndTryShip(); }
 

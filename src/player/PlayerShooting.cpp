@@ -4,14 +4,13 @@
 #include "core/GameEvents.h"
 #include "core/Spawning.h"
 #include "projectiles/Effects.h"
-#include "player/DamageRule.h"
+#include "enemies/DamageRule.h"
 #include "player/Player.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
 
 SW_REGISTER_COMPONENT(PlayerShooting);
-SW_REGISTER_COMPONENT(WaveShipAttackDistance);
 
 void PlayerShooting::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -88,17 +87,6 @@ void PlayerShooting::PlayGunVFX(EGun gun) {
         default: return;
     }
     if (fx) PlayParticle(fx);
-}
-
-void WaveShipAttackDistance::Fields(FieldVisitor& v) {
-    Behaviour::Fields(v);
-    v("attackDistance", attackDistance);
-}
-
-void WaveShipAttackDistance::Start() {
-    Ref<WaveShipAttackDistance> self = this;
-    if (auto* ev = GameEvents::Instance.Get())
-        ev->OnGameStart.Add([self] { if (self) self->attackDistance = 4; }, this);
 }
 
 }  // namespace sw

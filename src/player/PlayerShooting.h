@@ -74,13 +74,4 @@ private:
     Rng rng_;
 };
 
-// The ship-wave bullets' range around their ship (world units).
-class WaveShipAttackDistance : public Behaviour {
-    SW_COMPONENT(WaveShipAttackDistance)
-public:
-    float attackDistance = 4;
-    void Fields(FieldVisitor& v) override;
-    void Start() override;
-};
-
 }  // namespace sw

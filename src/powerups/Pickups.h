@@ -34,25 +34,4 @@ public:
     void OnContact(GameObject* other);
 };
 
-class DamageTextController : public Behaviour {
-    SW_COMPONENT(DamageTextController)
-};
-
-class DamageTextPopup : public Behaviour {
-    SW_COMPONENT(DamageTextPopup)
-public:
-    static constexpr int CRETICAL_COLOR_INDEX = 1;
-    Ref<Component> text;         // label
-    Ref<Component> canvasGroup;  // faded group
-    std::vector<Color> damageColors{Color(1, 1, 1, 1), Color::FromHex(0xffd23f)};
-    void Fields(FieldVisitor& v) override;
-    void Awake() override;
-    void Setup(Vector3 position, float damage, bool isCritical);
-    float endScale = 1;  // of the running popup
-
-private:
-    Routine Popup(bool isCritical);
-    Vector3 worldPos_{0, 0, 0};  // where the number belongs in the world
-};
-
 }  // namespace sw

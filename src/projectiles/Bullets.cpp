@@ -4,12 +4,10 @@
 #include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
+#include "core/GameLinks.h"
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
-#include "player/Player.h"
-#include "player/PlayerShipLoader.h"
-#include "player/PlayerShooting.h"
 #include "projectiles/BulletMath.h"
 
 namespace sw {
@@ -19,9 +17,9 @@ SW_REGISTER_COMPONENT(bulletLanToaController);
 SW_REGISTER_COMPONENT(FindEnemyBulletController);
 SW_REGISTER_COMPONENT(FindEnemySinMoveBulletController);
 SW_REGISTER_COMPONENT(RandomBulletController);
+SW_REGISTER_COMPONENT(WaveShipAttackDistance);
 SW_REGISTER_COMPONENT(ShipWaveBulletController);
 SW_REGISTER_COMPONENT(SuperXuyenPhaBulletController);
-SW_REGISTER_COMPONENT(SpawnSupperXuyenPhaBullet);
 SW_REGISTER_COMPONENT(SpreadBullet);
 SW_REGISTER_COMPONENT(CircleBulletController);
 SW_REGISTER_COMPONENT(PlasmaBullet);
@@ -170,8 +168,19 @@ void RandomBulletController::OnEnable() {
 
 // --- ship-wave range ---
 
+void WaveShipAttackDistance::Fields(FieldVisitor& v) {
+    Behaviour::Fields(v);
+    v("attackDistance", attackDistance);
+}
+
+void WaveShipAttackDistance::Start() {
+    Ref<WaveShipAttackDistance> self = this;
+    if (auto* ev = GameEvents::Instance.Get())
+        ev->OnGameStart.Add([self] { if (self) self->attackDistance = 4; }, this);
+}
+
 void ShipWaveBulletController::Start() {
-    if (auto* loader = PlayerShipLoader::Instance.Get()) {
+    if (auto* loader = GameLinks::shipLoader.Get()) {
         player = loader->GetShip(4);
         if (player)
             if (auto* d = player->GetComponent<WaveShipAttackDistance>()) distance = d->attackDistance;
@@ -207,49 +216,6 @@ void SuperXuyenPhaBulletController::FixedUpdate() {
 Routine SuperXuyenPhaBulletController::FadeOut() {
     co_await Wait(0.5f);
     gameObject()->SetActive(false);
-}
-
-void SpawnSupperXuyenPhaBullet::Fields(FieldVisitor& v) {
-    Behaviour::Fields(v);
-    v("timeToFire", timeToFire);
-    v("leftPos", leftPos);
-    v("rightPos", rightPos);
-    v("damageMultiplier", damageMultiplier);
-    v("barHoiChieu", barHoiChieu);
-}
-
-void SpawnSupperXuyenPhaBullet::Start() {
-    if (!player) player = GetComponent<Player>();
-    if (!shooting) shooting = GetComponent<PlayerShooting>();
-    auto* ev = GameEvents::Instance.Get();
-    if (!ev) return;
-    Ref<SpawnSupperXuyenPhaBullet> self = this;
-    ev->OnGameStart.Add([self] {
-        if (self && self->gameObject()->ActiveInHierarchy()) self->StartRoutine(self->FireCycle());
-    }, this);
-    ev->OnNextButtonClicked.Add([self] { if (self) self->StopAllRoutines(); }, this);
-}
-
-Routine SpawnSupperXuyenPhaBullet::FireCycle() {
-    for (;;) {
-        if (!shooting || !shooting->enabled()) {
-            co_await Wait(0.5f);
-            continue;
-        }
-        if (leftPos) MakeFire(leftPos->Position());
-        if (rightPos) MakeFire(rightPos->Position());
-        if (barHoiChieu) TweenFill(barHoiChieu.Get(), 0, 1, timeToFire);
-        co_await Wait(timeToFire);
-    }
-}
-
-void SpawnSupperXuyenPhaBullet::MakeFire(Vector3 position) {
-    GameObject* b = PooledSuperBullet();
-    if (!b) return;
-    b->transform()->SetPosition(position);
-    b->transform()->SetRotation(Quaternion(1, 0, 0, 0));
-    b->SetActive(true);
-    if (auto* bc = b->GetComponent<BulletController>(); bc && player) bc->Damage = damageMultiplier * player->Damage;
 }
 
 // --- enemy spread ---
@@ -355,7 +321,7 @@ void ShamanBulletController::FixedUpdate() {
     if (layer < 0) return;
     GameObject* hit = OverlapFirst(Vector2(transform()->Position()), radius, 1u << layer);
     if (!hit) return;
-    auto* ship = hit->GetComponentInParent<Player>();
+    auto* ship = hit->GetComponentInParent<IShipTarget>();
     if (IsToxic && countTrungDoc < toxicMultiplier) {
         if (!particle.empty()) SpawnTemplate(particle, transform()->Position());
         ++countTrungDoc;

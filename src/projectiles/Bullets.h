@@ -7,7 +7,6 @@
 
 namespace sw {
 
-class Player;
 class Collider2D;
 
 // Explodes when a hit removes it (not when it leaves the screen, nor within its first 0.5 s).
@@ -78,6 +77,15 @@ public:
     void OnEnable() override;
 };
 
+// The ship-wave bullets' range around their ship (world units).
+class WaveShipAttackDistance : public Behaviour {
+    SW_COMPONENT(WaveShipAttackDistance)
+public:
+    float attackDistance = 4;
+    void Fields(FieldVisitor& v) override;
+    void Start() override;
+};
+
 class ShipWaveBulletController : public BulletController {
     SW_COMPONENT(ShipWaveBulletController)
 public:
@@ -99,24 +107,6 @@ public:
 private:
     Routine FadeOut();
     bool fading_ = false;
-};
-
-// On a ship: two super piercing bullets per cycle.
-class SpawnSupperXuyenPhaBullet : public Behaviour {
-    SW_COMPONENT(SpawnSupperXuyenPhaBullet)
-public:
-    Ref<Behaviour> shooting;  // the ship's PlayerShooting
-    Ref<Player> player;
-    float timeToFire = 1;
-    Ref<Transform> leftPos, rightPos;
-    float damageMultiplier = 3;
-    Ref<Component> barHoiChieu;  // cooldown bar image
-    void Fields(FieldVisitor& v) override;
-    void Start() override;
-    void MakeFire(Vector3 position);
-
-private:
-    Routine FireCycle();
 };
 
 // Splits into a fan of 2*halfCount+1 bullets when it falls below endY.

@@ -29,6 +29,7 @@
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
+#include "enemies/DamagePopup.h"
 #include "powerups/Pickups.h"
 #include "platform/ui/Text.h"
 #include "projectiles/BulletController.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/Audio.h"
 #include "platform/Log.h"
@@ -27,7 +28,15 @@ TEST(AudioRecipes, EveryShippedRecipeRendersSomethingAudible) {
         LogCapture log;
         auto clip = AudioClip::Load(name);
         ASSERT_NE(clip, nullptr) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        // Without a device the clip is only measured at load; the measure is the rendered length.
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> rendered;
+        std::string err;
+        ASSERT_TRUE(synth::Render(nlohmann::json::parse(text), AudioClip::SAMPLE_RATE, rendered, err)) << err;
+        EXPECT_EQ(clip->SampleCount(), rendered.size());
         EXPECT_GT(clip->Length(), 0.01f);
+        EXPECT_EQ(clip->Samples(), rendered);
         EXPECT_GT(Peak(clip->Samples()), 0.05f);
         EXPECT_LE(Peak(clip->Samples()), 1.0f);
         ++count;

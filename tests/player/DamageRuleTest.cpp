@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "player/DamageRule.h"
+#include "enemies/DamageRule.h"
 #include "player/MainShipData.h"
 
 using namespace sw;

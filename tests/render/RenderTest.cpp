@@ -120,6 +120,37 @@ TEST_F(RenderTest, HeadlessFrameDrawsBackgroundAndSprite) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
+// A headless run that draws nothing but its screenshot: every frame's logic runs, and only the
+// screenshot's frame is rasterized, looking as a drawn run's frame does.
+TEST_F(RenderTest, UndrawnHeadlessFramesRunTheWorldAndAScreenshotFrameIsDrawn) {
+    TempAssets assets;
+    assets.Square("sprites/red.svg", "#ff0000");
+    app.reset();
+    AppOptions o;
+    o.headless = true;
+    o.drawFrames = false;
+    app = std::make_unique<Application>(o);
+    ASSERT_TRUE(app->Init());
+    Camera* cam = MainCamera();
+    cam->backgroundColor = Color::FromHex(0x102030);
+    SpriteRenderer* sr = Sprite("red", "sprites/red.svg", {1, 2});
+    uint64_t before = Time::frameCount;
+    app->Frame();
+    app->Frame();
+    EXPECT_EQ(Time::frameCount, before + 2);
+    EXPECT_TRUE(RenderSystem::Get().LastOrder().empty());
+    EXPECT_EQ(app->ReadPixel(10, 10).a, 0.0f);  // the offscreen target was never touched
+    EXPECT_EQ(app->SpriteCacheSize(), 0u);      // nor a sprite rasterized
+
+    fs::path png = assets.Dir() / "undrawn.png";
+    app->Frame(png.string());
+    EXPECT_TRUE(fs::exists(png));
+    ASSERT_EQ(RenderSystem::Get().LastOrder().size(), 1u);
+    EXPECT_EQ(RenderSystem::Get().LastOrder()[0], sr);
+    ExpectColor(PixelAt({1, 2}), Color(1, 0, 0));
+    ExpectColor(PixelAt({-2, -3}), Color::FromHex(0x102030));
+}
+
 TEST_F(RenderTest, DrawOrderIsLayerThenOrderThenTexture) {
     TempAssets assets;
     assets.Square("sprites/a.svg", "#ff0000");

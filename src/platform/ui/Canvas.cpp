@@ -192,7 +192,7 @@ UiSystem::UiSystem() : pointers_(std::make_unique<PointerInput>()) {
     // After the world's sprites.
     World::Get().AddSystem(Phase::Render, [this] {
         UpdateCanvases();
-        if (Painter* p = Painter::Current()) Paint(*p);
+        if (Painter* p = Painter::Current(); p && Painter::FrameDrawn()) Paint(*p);
     }, RenderOrder::UI);
 }
 

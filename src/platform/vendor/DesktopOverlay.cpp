@@ -34,7 +34,7 @@ struct OverlayHook : WorldService {
             DesktopOverlay::Frame(Time::unscaledDeltaTime, tapped ? &tap : nullptr);
         }, -900);
         w.AddSystem(Phase::Render, [] {
-            if (auto* p = Painter::Current()) DesktopOverlay::DrawAll(*p);
+            if (auto* p = Painter::Current(); p && Painter::FrameDrawn()) DesktopOverlay::DrawAll(*p);
         }, 1'000'000);
     }
 };
