@@ -152,7 +152,9 @@ Vector3 RoundCore::FireBeam(float dt) {
 }
 
 Routine RoundCore::Warning() {
+    // From the warning on, the aim is locked: what the line shows is where the beam goes.
     IsAttacking = true;
+    Tween::KillTarget(transform());
     if (auto* w = warningLine.Get()) {
         Transform* eye = dotEye ? dotEye.Get() : transform();
         Vector3 origin = eye->Position();

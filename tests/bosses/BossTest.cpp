@@ -213,12 +213,17 @@ TEST_F(BossTest, TheCoreLaserHurtsByDamagePerSecondWhileItCrossesTheShip) {
     for (frames = 0; frames < 600 && core->lazer->IsEnabled(); ++frames) Frames(1);
     const float taken = 10000 - p->health;
     EXPECT_NEAR(taken, core->damagePerSecond * core->AttackTime, core->damagePerSecond * 0.05f);
-    // The ship out of the line takes nothing.
+    // The aim locks at the warning: a ship that moves away after it takes nothing.
     Seconds(2);
     p->health = 10000;
+    core->DoRotate();  // the core follows the ship until the warning
+    core->DoAttack();
+    for (frames = 0; frames < 600 && !core->warningLine->IsEnabled(); ++frames) Frames(1);
+    const Vector3 aim = core->transform()->Down();
     p->transform()->SetPosition(Vector3(3, -3, 0));
-    core->IsAttacking = true;
-    core->FireBeam(1.0f);
+    for (frames = 0; frames < 600 && !core->lazer->IsEnabled(); ++frames) Frames(1);
+    for (frames = 0; frames < 600 && core->lazer->IsEnabled(); ++frames) Frames(1);
+    EXPECT_NEAR(core->transform()->Down().x, aim.x, 1e-4f);
     EXPECT_FLOAT_EQ(p->health, 10000);
 }
 

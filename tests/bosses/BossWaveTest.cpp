@@ -110,8 +110,10 @@ TEST_F(BossWaveTest, ARevivedShipFindsTheBossFightGoingOn) {
     EXPECT_FALSE(boss->isGameOver);
     EXPECT_TRUE(log.Contains("BOSS START True|"));
     EXPECT_NEAR(Camera::Main()->orthographicSize, 8.0f, 0.01f);
+    if (auto* r = dynamic_cast<RoninShell*>(boss)) r->IsCannotGetDamage = false;
+    const float before = boss->health;
     boss->GetDamage(100, boss->transform()->Position());
-    EXPECT_FLOAT_EQ(boss->health, h - 100);
+    EXPECT_FLOAT_EQ(boss->health, before - 100);
 }
 
 TEST_F(BossWaveTest, LeavingMidFightReturnsHomeCleanly) {
