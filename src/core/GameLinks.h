@@ -39,6 +39,7 @@ private:
 class IUIController {
 public:
     virtual ~IUIController() = default;
+    virtual void StartGame() = 0;        // the touch zone's tap: flies the menu out and starts the level
     virtual void StartGameEffect() = 0;  // flies the home-screen menu back in
     virtual void UpdateCoinGems() = 0;   // refreshes the coin and gem labels from the store
     virtual void ExitGame() = 0;         // the exit panel's confirm: quits the app
@@ -94,6 +95,14 @@ public:
     virtual float CollisionDamagePUEffect() const = 0;
     virtual float CollisionDamageEnemyRatio() const = 0;
     virtual void StopAllTweens() = 0;
+};
+
+// A level's sub-level (SubLevelController) as the power-up choice sees it: once a card is picked
+// it loads the next wave.
+class ISubLevel {
+public:
+    virtual ~ISubLevel() = default;
+    virtual void LoadWaveFromSubLevel() = 0;
 };
 
 // The ship as what hits it sees it (Player): enemies and their bullets find it on a contacted

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameLinks.h"
 #include "levels/LevelData.h"
 #include "platform/Engine.h"
 
@@ -67,7 +68,7 @@ private:
     bool awaitingRevive_ = false;
 };
 
-class SubLevelController : public Behaviour {
+class SubLevelController : public Behaviour, public ISubLevel {
     SW_COMPONENT(SubLevelController)
 public:
     static inline Ref<SubLevelController> Instance;
@@ -81,7 +82,7 @@ public:
     void Start() override;
     // Gathers the wave components among the children, in hierarchy order.
     void SetupWavesList();
-    void LoadWaveFromSubLevel();
+    void LoadWaveFromSubLevel() override;
 };
 
 }  // namespace sw

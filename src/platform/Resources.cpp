@@ -147,12 +147,13 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view assetPath) {
     return asset;
 }
 
-std::shared_ptr<Asset> Resources::LoadTemplateAsset(std::string_view assetPath) {
+std::shared_ptr<Asset> Resources::LoadTemplateAsset(std::string_view assetPath, LoadError* err) {
     std::string key = "template|" + std::string(assetPath);
     if (auto a = Cached(key)) return a;
-    if (FailedBefore(key)) return nullptr;
+    if (!err && FailedBefore(key)) return nullptr;
     // The same file under another spelling ("x" and "x.json") shares one prototype.
-    std::string file = Resolve(assetPath);
+    std::string why;
+    std::string file = Resolve(assetPath, &why);
     auto& c = Cache();
     if (!file.empty()) {
         auto it = c.assets.find("template|" + file);
@@ -161,10 +162,17 @@ std::shared_ptr<Asset> Resources::LoadTemplateAsset(std::string_view assetPath) 
             return it->second;
         }
     }
-    auto text = ReadText(assetPath);
-    if (!text) { RememberFailure(key); return nullptr; }
-    auto t = Template::FromJson(*text, std::string(assetPath));
-    if (!t) { RememberFailure(key); return nullptr; }
+    auto text = ReadText(assetPath, /*logMissing=*/!err);
+    if (!text) {
+        if (err) *err = {std::string(assetPath), "", "", file.empty() ? why : "cannot be read"};
+        else RememberFailure(key);
+        return nullptr;
+    }
+    auto t = Template::FromJson(*text, std::string(assetPath), err);
+    if (!t) {
+        if (!err) RememberFailure(key);
+        return nullptr;
+    }
     Store(key, t, assetPath);
     return t;
 }

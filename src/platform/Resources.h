@@ -98,7 +98,9 @@ public:
     static void Store(const std::string& key, std::shared_ptr<Asset> asset, std::string_view path);
     static bool FailedBefore(const std::string& key);
     static void RememberFailure(const std::string& key);
-    static std::shared_ptr<Asset> LoadTemplateAsset(std::string_view assetPath);
+    // With err: a load for a placement inside another file. The failure is not logged or
+    // remembered here; err receives it for the placing file to report.
+    static std::shared_ptr<Asset> LoadTemplateAsset(std::string_view assetPath, LoadError* err = nullptr);
     static bool ReadRecord(std::string_view assetPath, void* record, void (*fields)(void*, FieldVisitor&));
 };
 

@@ -264,6 +264,7 @@ void JsonReader::WarnUnread(const Frame& f) {
         if (std::find(f.seen.begin(), f.seen.end(), key) != f.seen.end()) continue;
         if (std::find(f.ignored.begin(), f.ignored.end(), key) != f.ignored.end()) continue;
         if (!key.empty() && key[0] == '_') continue;  // "_comment" and the like
+        if (strict_) return Fail(key, "no such field to override");
         LoadError w{file_, objectPath_, FieldPath(key), "unknown field (ignored)"};
         Log::Warning("{}", w.ToString());
     }

@@ -46,6 +46,9 @@ public:
     void SetRefResolver(RefResolver r) { resolveRef_ = std::move(r); }
     void SetAssetChecker(AssetChecker c) { checkAsset_ = std::move(c); }
     void IgnoreKey(std::string key) { frames_.front().ignored.push_back(std::move(key)); }
+    // Overrides of a placed template: a key that names no field is an error, not a warning
+    // (an override that changes nothing is a typo the designer must see).
+    void SetStrict(bool strict) { strict_ = strict; }
     // Call after Fields(): warns about keys nobody read.
     void Finish();
 
@@ -87,6 +90,7 @@ private:
     LoadError error_;
     RefResolver resolveRef_;
     AssetChecker checkAsset_;
+    bool strict_ = false;
 };
 
 // Writes a Fields() list into a JSON object.

@@ -232,14 +232,93 @@ GameObject* CloneTape::Build(Transform* parent) const {
 struct ObjectTreeLoader::Pending {
     const Json* json = nullptr;
     int parent = -1;
+    int scope = -1;  // the nearest placement at or above this node: "@path" counts from its copy
     std::string path;
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
+    bool hasTag = false, hasLayer = false, hasActive = false;
+    // Components to add and fill (on a placement: the ones added to the copy).
     std::vector<std::pair<const ComponentInfo*, const Json*>> components;
+    // A placement: the placed template, its overrides ("set") and the pose keys given on it.
+    std::shared_ptr<Template> placed;
+    std::string placedPath;
+    const Json* set = nullptr;
+    Json pose = Json::object();
     GameObject* go = nullptr;
 };
+
+namespace {
+// The template files being built on this thread, outermost first: placing one of them again is
+// a cycle. While a placement loads its template, `quiet` is above zero: the placing file reports
+// the failure as one error line, so the inner loads do not log their own.
+struct BuildStack {
+    std::vector<std::pair<std::string, std::string>> files;  // resolved file, asset path
+    int quiet = 0;
+};
+thread_local BuildStack t_building;
+
+struct BuildingFile {
+    explicit BuildingFile(const std::string& path) { t_building.files.emplace_back(Resources::Resolve(path), path); }
+    ~BuildingFile() { t_building.files.pop_back(); }
+    BuildingFile(const BuildingFile&) = delete;
+    BuildingFile& operator=(const BuildingFile&) = delete;
+};
+
+void LogLoadError(const LoadError& e) {
+    if (t_building.quiet == 0) Log::Error("{}", e.ToString());
+}
+
+// "Path/To:Type[2]": the object path, the component type (empty: none) and its index among the
+// components of that type.
+struct Target {
+    std::string_view path, type;
+    int index = 0;
+};
+bool SplitTarget(std::string_view s, Target& out, std::string& why) {
+    out = {s, {}, 0};
+    auto colon = s.find(':');
+    if (colon == std::string_view::npos) return true;
+    out.path = s.substr(0, colon);
+    std::string_view type = s.substr(colon + 1);
+    if (auto br = type.find('['); br != std::string_view::npos) {
+        if (type.back() != ']') { why = "expected 'Type[N]' after ':'"; return false; }
+        std::string idx(type.substr(br + 1, type.size() - br - 2));
+        char* end = nullptr;
+        long v = std::strtol(idx.c_str(), &end, 10);
+        if (idx.empty() || *end || v < 0 || v > 1000) { why = "expected a component index 'Type[N]'"; return false; }
+        out.index = int(v);
+        type = type.substr(0, br);
+    }
+    if (type.empty()) { why = "no component type after ':'"; return false; }
+    out.type = type;
+    return true;
+}
+
+Component* NthComponent(GameObject* go, std::string_view type, int index) {
+    int seen = 0;
+    for (auto& c : go->Components())
+        if (!c->IsDestroying() && type == c->TypeName() && seen++ == index) return c.get();
+    return nullptr;
+}
+
+std::string ComponentList(GameObject* go) {
+    std::string out;
+    for (auto& c : go->Components()) {
+        if (c->IsDestroying()) continue;
+        if (!out.empty()) out += ", ";
+        out += c->TypeName();
+    }
+    return out;
+}
+
+// A reference path relative to the object holding it: "." is the holder, ".." its parent, other
+// steps name children ("./Gun/Muzzle", "../Wave2/H1").
+bool IsRelative(std::string_view path) {
+    return path == "." || path == ".." || path.starts_with("./") || path.starts_with("../");
+}
+}  // namespace
 
 ObjectTreeLoader::ObjectTreeLoader(Json document, std::string file, Scene* scene)
     : doc_(std::move(document)), file_(std::move(file)), scene_(scene) {}
@@ -256,7 +335,7 @@ void ObjectTreeLoader::DestroyBuilt() {
 void ObjectTreeLoader::Fail(LoadError e) {
     if (Failed()) return;
     error_ = std::move(e);
-    Log::Error("{}", error_.ToString());
+    LogLoadError(error_);
     DestroyBuilt();
     stage_ = 3;
 }
@@ -277,6 +356,126 @@ std::vector<GameObject*> ObjectTreeLoader::Take() {
         if (GameObject* go = r.Get()) out.push_back(go);
     roots_.clear();
     return out;
+}
+
+bool ObjectTreeLoader::ReadPlacement(Pending& n, const Json& j) {
+    const Json& p = j["place"];
+    if (!p.is_string() || p.get_ref<const std::string&>().empty()) {
+        Fail({file_, n.path, "place", "expected the asset path of a template, got " + p.dump()});
+        return false;
+    }
+    n.placedPath = p.get<std::string>();
+    std::string why;
+    std::string file = Resources::Resolve(n.placedPath, &why);
+    if (file.empty()) {
+        Fail({file_, n.path, "place", fmt::format("no template '{}': {}", n.placedPath, why)});
+        return false;
+    }
+    auto& files = t_building.files;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i].first != file) continue;
+        std::string chain;
+        for (size_t k = i; k < files.size(); ++k) chain += files[k].second + " -> ";
+        Fail({file_, n.path, "place", "templates place each other: " + chain + n.placedPath});
+        return false;
+    }
+    LoadError inner;
+    ++t_building.quiet;
+    auto asset = Resources::LoadTemplateAsset(n.placedPath, &inner);
+    --t_building.quiet;
+    if (!asset) {
+        Fail({file_, n.path, "place", fmt::format("the placed template '{}' does not load: {}", n.placedPath,
+                                                  inner.Empty() ? std::string("unknown error") : inner.ToString())});
+        return false;
+    }
+    n.placed = std::static_pointer_cast<Template>(asset);
+    n.name = n.placed->Name();
+    if (j.contains("components")) {
+        Fail({file_, n.path, "components",
+              "a placement changes the placed components with \"set\" and adds new ones with \"add\""});
+        return false;
+    }
+    if (auto it = j.find("set"); it != j.end()) {
+        if (!it->is_object()) {
+            Fail({file_, n.path, "set", "expected an object {\"Type\" or \"Child/Path:Type\": {fields}}, got " + it->dump()});
+            return false;
+        }
+        for (auto& [key, v] : it->items())
+            if (!v.is_object()) {
+                Fail({file_, n.path, "set." + key, "expected an object of field values, got " + v.dump()});
+                return false;
+            }
+        n.set = &*it;
+    }
+    for (const char* key : {"position", "rotation", "scale"})
+        if (auto it = j.find(key); it != j.end()) n.pose[key] = *it;
+    return true;
+}
+
+bool ObjectTreeLoader::ReadObjectKeys(Pending& n, const Json& j, const std::string& parentPath) {
+    auto at = [&](const std::string& own) { return parentPath.empty() ? own : parentPath + "/" + own; };
+    if (auto it = j.find("name"); it != j.end()) {
+        if (!it->is_string()) { Fail({file_, n.path, "name", "expected a string, got " + it->dump()}); return false; }
+        n.name = it->get<std::string>();
+    }
+    n.path = at(n.name);
+    if (auto it = j.find("tag"); it != j.end()) {
+        if (!it->is_string()) { Fail({file_, n.path, "tag", "expected a string, got " + it->dump()}); return false; }
+        n.tag = it->get<std::string>();
+        n.hasTag = true;
+        if (!ProjectSettings::IsTagDefined(n.tag))
+            Log::Warning("{}", LoadError{file_, n.path, "tag", "tag '" + n.tag + "' is not listed in " +
+                                                                   ProjectSettings::PATH}.ToString());
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+        n.hasLayer = true;
+        if (it->is_string()) {
+            n.layer = Layers::NameToLayer(it->get<std::string>());
+            if (n.layer < 0) {
+                Fail({file_, n.path, "layer", fmt::format("unknown layer '{}' (layers are named in {})",
+                                                          it->get<std::string>(), ProjectSettings::PATH)});
+                return false;
+            }
+        } else if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < Layers::COUNT) {
+            n.layer = int(it->get<int64_t>());
+        } else {
+            Fail({file_, n.path, "layer", "expected a layer name or a number 0..31, got " + it->dump()});
+            return false;
+        }
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+        if (!it->is_boolean()) { Fail({file_, n.path, "active", "expected true or false, got " + it->dump()}); return false; }
+        n.active = it->get<bool>();
+        n.hasActive = true;
+    }
+    const char* listKey = n.placed ? "add" : "components";
+    if (auto it = j.find(listKey); it != j.end()) {
+        if (!it->is_array()) { Fail({file_, n.path, listKey, "expected an array, got " + it->dump()}); return false; }
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& c = (*it)[i];
+            std::string field = fmt::format("{}[{}]", listKey, i);
+            auto type = c.is_object() ? c.find("type") : c.end();
+            if (!c.is_object() || type == c.end() || !type->is_string()) {
+                Fail({file_, n.path, field, "expected an object with a string \"type\""});
+                return false;
+            }
+            const ComponentInfo* info = ComponentRegistry::Find(type->get<std::string>());
+            if (!info) {
+                Fail({file_, n.path, field + ".type", "unknown component type '" + type->get<std::string>() + "'"});
+                return false;
+            }
+            n.components.emplace_back(info, &c);
+        }
+    }
+    static const char* const OBJECT_KEYS[] = {"name", "tag", "layer", "active", "components", "children"};
+    static const char* const PLACEMENT_KEYS[] = {"place", "name",  "tag",      "layer", "active", "position",
+                                                 "rotation", "scale", "set", "add",   "children"};
+    for (auto& [key, v] : j.items()) {
+        bool known = n.placed ? std::any_of(std::begin(PLACEMENT_KEYS), std::end(PLACEMENT_KEYS), [&](const char* k) { return key == k; })
+                              : std::any_of(std::begin(OBJECT_KEYS), std::end(OBJECT_KEYS), [&](const char* k) { return key == k; });
+        if (!known && key[0] != '_') Log::Warning("{}", LoadError{file_, n.path, key, "unknown field (ignored)"}.ToString());
+    }
+    return true;
 }
 
 bool ObjectTreeLoader::Flatten() {
@@ -303,78 +502,31 @@ bool ObjectTreeLoader::Flatten() {
     struct Item { const Json* json; int parent; std::string where; };
     std::vector<Item> stack;
     for (size_t i = tops.size(); i-- > 0;) stack.push_back({tops[i], -1, isTemplate_ ? "" : fmt::format("objects[{}]", i)});
-    static const char* const KNOWN[] = {"name", "tag", "layer", "active", "components", "children"};
     while (!stack.empty()) {
         Item item = std::move(stack.back());
         stack.pop_back();
         auto n = std::make_unique<Pending>();
         n->json = item.json;
         n->parent = item.parent;
+        n->scope = item.parent >= 0 ? nodes_[size_t(item.parent)]->scope : -1;
         const std::string parentPath = item.parent >= 0 ? nodes_[size_t(item.parent)]->path : std::string();
-        auto at = [&](const std::string& own) { return parentPath.empty() ? own : parentPath + "/" + own; };
+        n->path = parentPath.empty() ? item.where : parentPath + "/" + item.where;
         const Json& j = *item.json;
         if (!j.is_object()) {
-            Fail({file_, at(item.where), "", "expected an object {\"name\": ..., \"components\": [...]}"});
+            Fail({file_, n->path, "", "expected an object {\"name\": ..., \"components\": [...]} or {\"place\": ...}"});
             return false;
         }
-        if (auto it = j.find("name"); it != j.end()) {
-            if (!it->is_string()) { Fail({file_, at(item.where), "name", "expected a string, got " + it->dump()}); return false; }
-            n->name = it->get<std::string>();
-        }
-        n->path = at(n->name);
-        if (auto it = j.find("tag"); it != j.end()) {
-            if (!it->is_string()) { Fail({file_, n->path, "tag", "expected a string, got " + it->dump()}); return false; }
-            n->tag = it->get<std::string>();
-            if (!ProjectSettings::IsTagDefined(n->tag))
-                Log::Warning("{}", LoadError{file_, n->path, "tag", "tag '" + n->tag + "' is not listed in " +
-                                                                         ProjectSettings::PATH}.ToString());
-        }
-        if (auto it = j.find("layer"); it != j.end()) {
-            if (it->is_string()) {
-                n->layer = Layers::NameToLayer(it->get<std::string>());
-                if (n->layer < 0) {
-                    Fail({file_, n->path, "layer", fmt::format("unknown layer '{}' (layers are named in {})",
-                                                               it->get<std::string>(), ProjectSettings::PATH)});
-                    return false;
-                }
-            } else if (it->is_number_integer() && it->get<int64_t>() >= 0 && it->get<int64_t>() < Layers::COUNT) {
-                n->layer = int(it->get<int64_t>());
-            } else {
-                Fail({file_, n->path, "layer", "expected a layer name or a number 0..31, got " + it->dump()});
-                return false;
-            }
-        }
-        if (auto it = j.find("active"); it != j.end()) {
-            if (!it->is_boolean()) { Fail({file_, n->path, "active", "expected true or false, got " + it->dump()}); return false; }
-            n->active = it->get<bool>();
-        }
-        if (auto it = j.find("components"); it != j.end()) {
-            if (!it->is_array()) { Fail({file_, n->path, "components", "expected an array, got " + it->dump()}); return false; }
-            for (size_t i = 0; i < it->size(); ++i) {
-                const Json& c = (*it)[i];
-                std::string field = fmt::format("components[{}]", i);
-                auto type = c.is_object() ? c.find("type") : c.end();
-                if (!c.is_object() || type == c.end() || !type->is_string()) {
-                    Fail({file_, n->path, field, "expected an object with a string \"type\""});
-                    return false;
-                }
-                const ComponentInfo* info = ComponentRegistry::Find(type->get<std::string>());
-                if (!info) {
-                    Fail({file_, n->path, field + ".type", "unknown component type '" + type->get<std::string>() + "'"});
-                    return false;
-                }
-                n->components.emplace_back(info, &c);
-            }
-        }
+        if (auto name = j.find("name"); name != j.end() && name->is_string())
+            n->path = parentPath.empty() ? name->get<std::string>() : parentPath + "/" + name->get<std::string>();
+        if (j.contains("place") && !ReadPlacement(*n, j)) return false;
+        if (!ReadObjectKeys(*n, j, parentPath)) return false;
         const Json* children = nullptr;
         if (auto it = j.find("children"); it != j.end()) {
             if (!it->is_array()) { Fail({file_, n->path, "children", "expected an array, got " + it->dump()}); return false; }
             children = &*it;
         }
-        for (auto& [key, v] : j.items())
-            if (std::none_of(std::begin(KNOWN), std::end(KNOWN), [&](const char* k) { return key == k; }) && key[0] != '_')
-                Log::Warning("{}", LoadError{file_, n->path, key, "unknown field (ignored)"}.ToString());
         int index = int(nodes_.size());
+        if (n->placed) n->scope = index;
         nodes_.push_back(std::move(n));
         if (children)
             for (size_t i = children->size(); i-- > 0;)
@@ -383,52 +535,129 @@ bool ObjectTreeLoader::Flatten() {
     return true;
 }
 
+bool ObjectTreeLoader::PlaceCopy(Pending& n, Transform* parent) {
+    GameObject* go = n.placed->IsValid() ? n.placed->tape_.Build(parent) : nullptr;
+    if (!go) {
+        Fail({file_, n.path, "place", fmt::format("the placed template '{}' could not be copied", n.placedPath)});
+        return false;
+    }
+    n.go = go;
+    go->SetName(n.name);
+    if (!parent) {
+        if (scene_ && go->GetScene() != scene_) World::Get().MoveToScene(go, scene_);
+        roots_.emplace_back(go);
+    }
+    if (n.hasTag) go->SetTag(n.tag);
+    if (n.hasLayer) go->SetLayer(n.layer);
+    if (n.hasActive) go->SetActive(n.active);
+    int index = int(next_);
+    if (!n.pose.empty()) fills_.push_back({go->transform(), &n.pose, index, true, ""});
+    if (n.set) {
+        for (auto& [key, values] : n.set->items()) {
+            std::string field = "set." + key;
+            Target target;
+            std::string why;
+            if (!SplitTarget(key, target, why)) { Fail({file_, n.path, field, why}); return false; }
+            if (target.type.empty()) std::swap(target.path, target.type);  // "Type": on the placed root
+            GameObject* holder = go;
+            if (!target.path.empty()) {
+                Transform* t = go->transform()->Find(target.path);
+                if (!t) {
+                    Fail({file_, n.path, field, fmt::format("no child '{}' in the placed template '{}'", target.path, n.placedPath)});
+                    return false;
+                }
+                holder = t->gameObject();
+            }
+            Component* c = NthComponent(holder, target.type, target.index);
+            if (!c) {
+                Fail({file_, n.path, field,
+                      fmt::format("'{}' has no component {}{} (it has {})", PathOf(holder, go), target.type,
+                                  target.index ? fmt::format("[{}]", target.index) : "", ComponentList(holder))});
+                return false;
+            }
+            fills_.push_back({c, &values, index, true, field});
+        }
+    }
+    return true;
+}
+
 bool ObjectTreeLoader::CreateNext() {
     Pending& n = *nodes_[next_];
     World& world = World::Get();
     Transform* parent = n.parent >= 0 ? nodes_[size_t(n.parent)]->go->transform() : nullptr;
-    GameObject* go = world.CreateGameObject(n.name, parent, /*construct=*/true);
-    if (!parent) {
-        if (scene_ && go->GetScene() != scene_) world.MoveToScene(go, scene_);
-        roots_.emplace_back(go);
+    GameObject* go = nullptr;
+    if (n.placed) {
+        if (!PlaceCopy(n, parent)) return false;
+        go = n.go;
+    } else {
+        go = world.CreateGameObject(n.name, parent, /*construct=*/true);
+        if (!parent) {
+            if (scene_ && go->GetScene() != scene_) world.MoveToScene(go, scene_);
+            roots_.emplace_back(go);
+        }
+        go->SetTag(n.tag);
+        go->SetLayer(n.layer);
+        go->SetActive(n.active);
+        n.go = go;
     }
-    go->SetTag(n.tag);
-    go->SetLayer(n.layer);
-    go->SetActive(n.active);
-    n.go = go;
     for (auto& [info, json] : n.components) {
-        fills_.emplace_back(info->add(*go), json);
-        fillNode_.push_back(int(next_));
+        Component* c = info->add(*go);
+        fills_.push_back({c, json, int(next_), false, c->TypeName()});
     }
     ++next_;
     return true;
 }
 
-bool ObjectTreeLoader::ResolveRef(std::string_view ref, const RefType& type, Object*& out, std::string& why) const {
-    std::string_view path = ref.substr(1);  // after '@'
-    std::string_view compName;
-    int compIndex = 0;
-    if (auto colon = path.find(':'); colon != std::string_view::npos) {
-        compName = path.substr(colon + 1);
-        path = path.substr(0, colon);
-        if (auto br = compName.find('['); br != std::string_view::npos && compName.back() == ']') {
-            std::string idx(compName.substr(br + 1, compName.size() - br - 2));
-            compIndex = std::atoi(idx.c_str());
-            compName = compName.substr(0, br);
-        }
-        if (compName.empty()) { why = "no component type after ':'"; return false; }
-    }
-    // Find the object: the template's root ("@" alone) or the path below it; in a scene, the
-    // first segment names a root object.
+bool ObjectTreeLoader::ResolveRef(std::string_view ref, const RefType& type, GameObject* holder, int scope,
+                                  Object*& out, std::string& why) const {
+    Target target;
+    if (!SplitTarget(ref.substr(1), target, why)) return false;  // after '@'
+    std::string_view path = target.path;
     GameObject* go = nullptr;
-    if (isTemplate_) {
-        GameObject* root = nodes_.empty() ? nullptr : nodes_[0]->go;
+    if (IsRelative(path)) {
+        // From the holder: its own children, or up through its parents. In a scene, '..' from
+        // a root object reaches the scene, whose children are its root objects.
+        Transform* t = holder->transform();
+        bool atScene = false;
+        for (std::string_view rest = path; !rest.empty();) {
+            size_t slash = rest.find('/');
+            std::string_view step = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+            if (step.empty() || step == ".") continue;
+            if (step == "..") {
+                if (!atScene && t->Parent()) {
+                    t = t->Parent();
+                } else if (!atScene && !isTemplate_) {
+                    atScene = true;
+                } else {
+                    why = fmt::format("'..' climbs above the top object '{}'", t->gameObject()->Name());
+                    return false;
+                }
+            } else if (atScene) {
+                Transform* root = nullptr;
+                for (auto& n : nodes_)
+                    if (n->parent < 0 && n->go && n->go->Name() == step) { root = n->go->transform(); break; }
+                if (!root) { why = fmt::format("no object '{}' in the scene", step); return false; }
+                t = root;
+                atScene = false;
+            } else {
+                Transform* child = t->Find(step);
+                if (!child) { why = fmt::format("no child '{}' below '{}'", step, PathOf(t->gameObject(), nullptr)); return false; }
+                t = child;
+            }
+        }
+        if (atScene) { why = "a reference names an object, not the scene"; return false; }
+        go = t->gameObject();
+    } else if (scope >= 0 || isTemplate_) {
+        // From the root of the template the holder belongs to: the nearest placed copy, else
+        // this file's root.
+        GameObject* root = scope >= 0 ? nodes_[size_t(scope)]->go : (nodes_.empty() ? nullptr : nodes_[0]->go);
         if (!root) { why = "nothing built"; return false; }
         if (path.empty()) go = root;
         else if (Transform* t = root->transform()->Find(path)) go = t->gameObject();
         if (!go) { why = fmt::format("no object '{}' below the root '{}'", path, root->Name()); return false; }
     } else {
-        if (path.empty()) { why = "a scene has no single root; name a root object (\"@Name\")"; return false; }
+        if (path.empty()) { why = "a scene has no single root; name a root object (\"@Name\") or write \"@./Child\""; return false; }
         std::string_view first = path.substr(0, path.find('/'));
         for (auto& n : nodes_)
             if (n->parent < 0 && n->go && n->go->Name() == first) { go = n->go; break; }
@@ -438,35 +667,38 @@ bool ObjectTreeLoader::ResolveRef(std::string_view ref, const RefType& type, Obj
         }
         if (!go) { why = fmt::format("no object '{}' in the scene", path); return false; }
     }
-    if (compName.empty()) {
+    if (target.type.empty()) {
         out = type.fromGameObject(go);
         if (!out) { why = fmt::format("object '{}' has no {}", go->Name(), type.typeName); return false; }
         return true;
     }
-    int seen = 0;
-    for (auto& c : go->Components()) {
-        if (compName != c->TypeName() || seen++ != compIndex) continue;
-        if (!type.accepts(c.get())) {
-            why = fmt::format("{} is not a {}", c->TypeName(), type.typeName);
-            return false;
-        }
-        out = c.get();
-        return true;
+    Component* c = NthComponent(go, target.type, target.index);
+    if (!c) {
+        why = fmt::format("object '{}' has no {}{}", go->Name(), target.type,
+                          target.index ? fmt::format("[{}]", target.index) : "");
+        return false;
     }
-    why = fmt::format("object '{}' has no {}{}", go->Name(), compName, compIndex ? fmt::format("[{}]", compIndex) : "");
-    return false;
+    if (!type.accepts(c)) {
+        why = fmt::format("{} is not a {}", c->TypeName(), type.typeName);
+        return false;
+    }
+    out = c;
+    return true;
 }
 
 bool ObjectTreeLoader::FillNext() {
-    auto [comp, json] = fills_[next_];
-    const Pending& n = *nodes_[size_t(fillNode_[next_])];
-    JsonReader reader(*json, file_, n.path, comp->TypeName());
-    reader.IgnoreKey("type");
-    reader.SetRefResolver([this](std::string_view r, const RefType& t, Object*& out, std::string& why) {
-        return ResolveRef(r, t, out, why);
+    const Fill& f = fills_[next_];
+    const Pending& n = *nodes_[size_t(f.node)];
+    JsonReader reader(*f.json, file_, n.path, f.prefix);
+    if (f.strict) reader.SetStrict(true);
+    else reader.IgnoreKey("type");
+    GameObject* holder = f.comp->gameObject();
+    int scope = n.scope;
+    reader.SetRefResolver([this, holder, scope](std::string_view r, const RefType& t, Object*& out, std::string& why) {
+        return ResolveRef(r, t, holder, scope, out, why);
     });
     reader.SetAssetChecker([](std::string_view p, std::string& why) { return !Resources::Resolve(p, &why).empty(); });
-    comp->Fields(reader);
+    f.comp->Fields(reader);
     reader.Finish();
     ++next_;
     if (reader.Failed()) {
@@ -488,7 +720,7 @@ bool ObjectTreeLoader::Step(size_t budget) {
                 break;
             case 1:
                 if (next_ >= nodes_.size()) { stage_ = 2; next_ = 0; break; }
-                CreateNext();
+                if (!CreateNext()) return true;
                 --budget;
                 break;
             case 2:
@@ -530,10 +762,11 @@ std::shared_ptr<Template> Template::FromJson(std::string_view text, const std::s
     LoadError e;
     Json doc = ParseJson(text, path, e);
     if (!e.Empty()) {
-        Log::Error("{}", e.ToString());
+        LogLoadError(e);
         if (err) *err = e;
         return nullptr;
     }
+    BuildingFile building(path);
     ObjectTreeLoader loader(std::move(doc), path, TemplateScene());
     loader.ExpectTemplate();
     loader.Step();
@@ -546,7 +779,7 @@ std::shared_ptr<Template> Template::FromJson(std::string_view text, const std::s
     auto t = Adopt(roots.at(0), path, why);
     if (!t) {
         LoadError le{path, "", "", why};
-        Log::Error("{}", le.ToString());
+        LogLoadError(le);
         if (err) *err = le;
     }
     return t;

@@ -79,11 +79,22 @@ public:
 
 private:
     struct Pending;
+    struct Fill {
+        Component* comp;
+        const Json* json;
+        int node;            // the object (or placement) whose entry in the file holds the values
+        bool strict;         // an override: unknown keys are errors
+        std::string prefix;  // first step of the field names in messages
+    };
     bool Flatten();
+    bool ReadObjectKeys(Pending& n, const Json& j, const std::string& parentPath);
+    bool ReadPlacement(Pending& n, const Json& j);
     bool CreateNext();
+    bool PlaceCopy(Pending& n, Transform* parent);
     bool FillNext();
     void Fail(LoadError e);
-    bool ResolveRef(std::string_view ref, const RefType& type, Object*& out, std::string& why) const;
+    bool ResolveRef(std::string_view ref, const RefType& type, GameObject* holder, int scope, Object*& out,
+                    std::string& why) const;
     void DestroyBuilt();
 
     Json doc_;
@@ -93,8 +104,7 @@ private:
     int stage_ = 0;  // 0 flatten, 1 create, 2 fill, 3 done
     size_t next_ = 0;
     std::vector<std::unique_ptr<Pending>> nodes_;
-    std::vector<std::pair<Component*, const Json*>> fills_;
-    std::vector<int> fillNode_;
+    std::vector<Fill> fills_;
     std::vector<Ref<GameObject>> roots_;
     LoadError error_;
 };
@@ -114,6 +124,7 @@ public:
     const std::string& Name() const { return name_; }
 
 private:
+    friend class ObjectTreeLoader;  // builds placed copies from the tape
     friend GameObject* InstantiateTemplate(const Template*, const Vector3*, const Quaternion*, Transform*);
     static std::shared_ptr<Template> Adopt(GameObject* root, const std::string& path, std::string& why);
     Ref<GameObject> prototype_;

@@ -11,7 +11,6 @@
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
-#include "ui/UIController.h"
 
 namespace sw {
 
@@ -181,7 +180,7 @@ void StartMouseDown::OnMouseDown() {
     }
     if (gc->State == GameState::PLAYING) return;
     gc->TouchToPlayZoneMouseDownHandle(gameObject());
-    if (auto* ui = UIController::Instance.Get()) ui->StartGame();
+    if (auto* ui = GameLinks::ui.Get()) ui->StartGame();
 }
 
 void SwipeShooting::MakeShot() {

@@ -9,12 +9,10 @@
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
-#include "levels/Levels.h"
 #include "enemies/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "powerups/PowerupHooks.h"
-#include "ui/Widgets.h"
 
 namespace sw {
 
@@ -22,7 +20,7 @@ SW_REGISTER_COMPONENT(CoinSpawner);
 SW_REGISTER_COMPONENT(CoinObject);
 SW_REGISTER_COMPONENT(RepairItem);
 
-void ShowPowerupChoice(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial) {
+void ShowPowerupChoice(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial) {
     if (auto* c = PowerupLinks::choice.Get()) {
         c->ShowPowerupPanel(subLevel, isShowFullSelection, isTutorial);
         return;

@@ -5,20 +5,18 @@
 
 namespace sw {
 
-class SubLevelController;
-
 class IPowerupChoice {
 public:
     virtual ~IPowerupChoice() = default;
     // Opens the three-card choice; when the player has picked and the panel has closed, calls
     // LoadWaveFromSubLevel() of subLevel.
-    virtual void ShowPowerupPanel(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial) = 0;
+    virtual void ShowPowerupPanel(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial) = 0;
 };
 
 struct PowerupLinks {
     static inline Link<IPowerupChoice> choice;
 };
 
-void ShowPowerupChoice(SubLevelController* subLevel, bool isShowFullSelection, bool isTutorial);
+void ShowPowerupChoice(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial);
 
 }  // namespace sw

@@ -62,7 +62,7 @@ public:
     void OnDestroy() override;
 
     // Starts a level when the home screen is up and the tap was not on one of its widgets.
-    void StartGame();
+    void StartGame() override;
     bool CanStartGame() const;
     void StartGameEffect() override;
     void UpdateCoinGems() override;

@@ -1,6 +1,6 @@
 // The loading scene as shipped: logo first, then the progress and a tip while the next scene loads.
 #include "core/TestSupport.h"
-#include "levels/LoadingController.h"
+#include "ui/LoadingController.h"
 #include "platform/SceneManager.h"
 #include "platform/ui/Ui.h"
 

@@ -1,4 +1,4 @@
-#include "levels/LoadingController.h"
+#include "ui/LoadingController.h"
 
 #include "platform/Device.h"
 #include "platform/SceneManager.h"
