@@ -59,7 +59,7 @@ void InitCanvasWidth::CameraZoomIn(Delegate::CallbackCustom callback) {
 
 Routine InitCanvasWidth::ZoomOut(InitCanvasWidth* self, Delegate::CallbackCustom callback) {
     // Steps of 0.1 added in floats drift: each step is clamped so the zoom ends on the size itself.
-    while (CameraView::OrthographicSize() < ZOOM_OUT_SIZE - STEP * 0.01f) {
+    while (CameraView::OrthographicSize() < ZOOM_OUT_SIZE) {
         CameraView::SetOrthographicSize(std::min(CameraView::OrthographicSize() + STEP, ZOOM_OUT_SIZE));
         self->ChangeWidth();
         co_await Wait(ZOOM_OUT_WAIT);
@@ -68,7 +68,7 @@ Routine InitCanvasWidth::ZoomOut(InitCanvasWidth* self, Delegate::CallbackCustom
 }
 
 Routine InitCanvasWidth::ZoomIn(InitCanvasWidth* self, Delegate::CallbackCustom callback) {
-    while (CameraView::OrthographicSize() > ZOOM_IN_SIZE + STEP * 0.01f) {
+    while (CameraView::OrthographicSize() > ZOOM_IN_SIZE) {
         CameraView::SetOrthographicSize(std::max(CameraView::OrthographicSize() - STEP, ZOOM_IN_SIZE));
         self->ChangeWidth();
         co_await Wait(ZOOM_IN_WAIT);
