@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "../tests/PlaySceneSetup.h"
 #include "bosses/Anubis.h"
 #include "bosses/BaseShell.h"
 #include "core/GameController.h"
@@ -37,18 +38,7 @@ void Steps(int n) {
 
 // The play scene with the Anubis fighting: returns the number of bullets and enemies alive.
 int BuildFight() {
-    World::Reset();
-    Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_boss_bench").string());
-    PlayerPrefs::UseMemoryStore();
-    Device::Reset();
-    Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    Vendors::Reset();
-    Input::Reset();
-    Screen::width = 540;
-    Screen::height = 960;
-    ProjectSettings::EnsureLoaded();
-    Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
-    SceneManager::LoadScene("GamePlayScene");
+    LoadPlaySceneHeadless("starwarden_boss_bench");
     Steps(5);
     auto* gc = GameController::Instance.Get();
     gc->State = GameState::PLAYING;
