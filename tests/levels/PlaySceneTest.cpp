@@ -186,7 +186,7 @@ TEST_F(PlaySceneTest, EveryLevelHasTwoOrThreeSubLevelsOfGroupRandomAndMovingWave
 
 TEST_F(PlaySceneTest, ThreeShipsWithAtLeastThreeWeaponLevelsFireTheirVolleys) {
     auto* loader = PlayerShipLoader::Instance.Get();
-    ASSERT_EQ(loader->Count(), 3);
+    ASSERT_GE(loader->Count(), 3);  // every ship of the hangar's catalogue
     Game().SetIsPlaying(true);
     for (int id = 0; id < loader->Count(); ++id) {
         loader->ChangeShip(id);
