@@ -36,6 +36,7 @@ void BaseShell::Fields(FieldVisitor& v) {
     v("BossName", BossName);
     v("startSound", startSound);
     v("bossCore", bossCore);
+    v("spawner", spawner);
     v("spawnPos", spawnPos);
     v("delay", delay);
     v("startPostion", startPostion);
@@ -131,6 +132,9 @@ Routine BaseShell::EntryRoutine() {
 void BaseShell::Move() { StartRoutine(MoveCoroutine()); }
 
 Routine BaseShell::MoveCoroutine() {
+    if (auto* sp = spawner.Get())
+        for (auto& at : spawnPos)
+            if (Transform* t = at.Get()) sp->Spawn(t->Position(), transform()->Parent());
     if (auto* m = move.Get()) m->MakeMove(moveDuration, moveDelay);
     co_await Wait(moveDuration + moveDelay);
     ChangeState(attackState.get());

@@ -11,6 +11,7 @@
 #include "bosses/BossWeapon.h"
 #include "core/IActiveable.h"
 #include "enemies/KillableObject.h"
+#include "enemies/Obstacles.h"
 #include "platform/Audio.h"
 
 namespace sw {
@@ -45,6 +46,7 @@ public:
     std::string BossName;
     AudioClipRef startSound;
     Ref<BaseCore> bossCore;
+    Ref<SpawnEneny> spawner;                // optional: minions at every spawnPos each move phase
     std::vector<Ref<Transform>> spawnPos;
     float delay = 0;
     Vector2 startPostion{0, 3};

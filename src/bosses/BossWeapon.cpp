@@ -26,16 +26,6 @@ void ArmBullet(GameObject* bullet, float damage) {
 
 // --- movers ---
 
-void BaseMove::Fields(FieldVisitor& v) {
-    Behaviour::Fields(v);
-    v("isMoving", isMoving);
-}
-
-void BaseMove::EndMove() {
-    StopAllRoutines();
-    Tween::KillTarget(transform());
-}
-
 void RoninMove::Fields(FieldVisitor& v) {
     BaseMove::Fields(v);
     v("hangPoint", hangPoint);

@@ -8,22 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "enemies/Obstacles.h"
 #include "platform/Engine.h"
 
 namespace sw {
 
 class BaseShell;
-
-// Repositions the boss during its move phase.
-class BaseMove : public Behaviour {
-    SW_COMPONENT(BaseMove)
-public:
-    bool isMoving = true;
-    void Fields(FieldVisitor& v) override;
-    virtual void MakeMove(float moveDuration, float moveDelay) = 0;
-    // Stops the hops and every tween on the mover's transform (the close-range attack interrupts a move).
-    virtual void EndMove();
-};
 
 // Goes straight to its hang point.
 class RoninMove : public BaseMove {

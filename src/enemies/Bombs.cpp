@@ -432,7 +432,8 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
 
 void EnemyTuSatCollision::GetDamage(float amount) {
     if (isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    // The two-argument base rule: the one-argument one comes back here through the override.
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 
@@ -501,7 +502,8 @@ void EnemyTuSatTNT::OnContact(GameObject* other) {
 
 void EnemyTuSatTNT::GetDamage(float amount) {
     if (isExploded || isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    // The two-argument base rule: the one-argument one comes back here through the override.
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 

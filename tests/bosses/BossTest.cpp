@@ -263,6 +263,28 @@ TEST_F(BossTest, AWeaponFiresTheChildrenOfItsBulletTemplateInOrderOverItsAttackT
     EXPECT_FLOAT_EQ(all[0]->Damage, 25);
 }
 
+TEST_F(BossTest, EveryMinionTheAnubisSummonsCanBeShot) {
+    auto* boss = SpawnBoss<AnubisShell>("templates/bosses/Anubis.json", Vector3(0, 4, 0));
+    ASSERT_NE(boss, nullptr);
+    std::vector<std::string> minions;
+    for (auto* a : boss->gameObject()->GetComponentsInChildren<AnubisAtk4>(true)) {
+        if (auto* five = dynamic_cast<AnubisAtk5*>(a)) minions.insert(minions.end(), five->listEnemyObj.begin(), five->listEnemyObj.end());
+        else minions.push_back(a->enemyObj);
+    }
+    ASSERT_GE(minions.size(), 2u);
+    for (const std::string& path : minions) {
+        GameObject* m = SpawnTemplate(path, Vector3(0, 1, 0));
+        ASSERT_NE(m, nullptr) << path;
+        Frames(1);
+        auto* k = m->GetComponent<KillableObject>();
+        ASSERT_NE(k, nullptr) << path;
+        const float before = k->Health();
+        k->GetDamage(1);
+        k->GetDamage(1, Vector3(0, 1, 0));
+        EXPECT_LT(k->Health(), before) << path;
+    }
+}
+
 TEST_F(BossTest, TheDarkLayerFollowsTheBossEventsAndClearsAtOnceAtHome) {
     auto* dark = World::Get().FindObjectOfType<DarknightController>();
     ASSERT_NE(dark, nullptr);

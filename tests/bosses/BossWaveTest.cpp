@@ -64,7 +64,9 @@ TEST_F(BossWaveTest, ABossWaveGoesFromItsNameToTheDestroyStateAndHandsBack) {
     BaseShell* boss = Boss();
     ASSERT_NE(boss, nullptr);
     EXPECT_FALSE(boss->isActive);
-    Seconds(1.5f + 1.5f);  // the wave's pause, then the zoom-out, then the entry callback
+    Seconds(1.4f);
+    EXPECT_FALSE(boss->isActive);  // the wave's pause before the zoom-out
+    for (int f = 0; f < 60 * 6 && !boss->isActive; ++f) Frames(1);  // the entry callback ends the zoom
     EXPECT_TRUE(boss->isActive);
     EXPECT_NEAR(Camera::Main()->orthographicSize, 8.0f, 0.01f);
     EXPECT_NE(std::find(barStates.begin(), barStates.end(), 1), barStates.end());  // the bar shows
