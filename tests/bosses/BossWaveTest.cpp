@@ -18,6 +18,7 @@
 #include "platform/Log.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
+#include "powerups/PowerupController.h"
 
 namespace sw {
 namespace {
@@ -43,9 +44,18 @@ protected:
         auto all = World::Get().FindObjectsOfType<BaseShell>();
         return all.empty() ? nullptr : all.front();
     }
+    // What the ship's guns and a player's card pick would do: every enemy of the running waves
+    // dies, and a power-up choice takes its first card once the cards have settled.
     static void KillMinions() {
         for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
             if (!e->isDestroyed) e->GetDamage(1e6f);
+        auto* pc = PowerupController::Instance.Get();
+        if (!pc || !pc->IsOpen() || !pc->IsSpinFinished()) return;
+        for (auto& ref : pc->selectionButtons)
+            if (auto* card = ref.Get(); card && card->gameObject()->ActiveInHierarchy()) {
+                card->HandleOnClick();
+                break;
+            }
     }
 };
 
