@@ -85,6 +85,8 @@ Player* BasePowerUp::Ship() {
     return loader ? loader->GetPlayer() : nullptr;
 }
 
+Player* TablePowerUp::ShipWithValue(int lv, float& out) const { return ValueAt(lv, out) ? Ship() : nullptr; }
+
 bool TablePowerUp::ValueAt(int lv, float& out) const {
     const auto& t = Table();
     if (lv < 0 || lv >= int(t.size())) return false;
@@ -102,36 +104,36 @@ std::vector<float> TablePowerUp::GetArguments(int lv) const {
 
 void PowerUpBullet::ApplyPowerUp(int lv, float) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     if (int(v) < p->MaxWeaponLevel) p->WeaponLevel = int(v);
 }
 
 void PowerUpDamage::ApplyPowerUp(int lv, float) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     p->Damage = p->InitDamage * (1 + v / 100);
 }
 
 void PowerUpFirespeed::ApplyPowerUp(int lv, float multiplier) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v) || !p->playerShooting) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p || !p->playerShooting) return;
     p->playerShooting->FireSpeed = p->playerShooting->InitFireSpeed * (1 + v * multiplier / 100);
 }
 
 void PowerUpCriticalRate::ApplyPowerUp(int lv, float multiplier) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     p->PlayerCriticalRate = mathf::Clamp(v * multiplier, 0, 100);
 }
 
 void CoinPU::ApplyPowerUp(int lv, float multiplier) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     p->coinGainPercent = float(int(v * multiplier + 100));
 }
 
@@ -155,22 +157,22 @@ std::vector<float> CollisionPU::GetArguments(int lv) const {
 
 void LiDonPU::ApplyPowerUp(int lv, float multiplier) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     p->LiDonMultiplier = mathf::Clamp(1 - v * multiplier / 100, 0, 1);
 }
 
 void WeakPointPU::ApplyPowerUp(int lv, float multiplier) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     p->ExtraDamageRate = v * multiplier;
 }
 
 void ShipWaveBulletPU::ApplyPowerUp(int lv, float) const {
     float v;
-    Player* p = Ship();
-    if (!p || !ValueAt(lv, v)) return;
+    Player* p = ShipWithValue(lv, v);
+    if (!p) return;
     if (auto* range = p->GetComponent<WaveShipAttackDistance>()) range->attackDistance += v;
 }
 

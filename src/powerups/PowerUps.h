@@ -54,6 +54,8 @@ public:
     std::vector<float> GetArguments(int lv) const override;
     // The table value at lv; false beyond the table.
     bool ValueAt(int lv, float& out) const;
+    // The current ship when the table has a value at lv (then in out), else null.
+    Player* ShipWithValue(int lv, float& out) const;
     virtual const std::vector<float>& Table() const = 0;
 };
 
