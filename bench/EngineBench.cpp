@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 
+#include "PairedTiming.h"
 #include "platform/Engine.h"
 #include "platform/RoutineScheduler.h"
 
@@ -69,8 +70,8 @@ void BM_InstantiateTemplate_OursVsByHand(benchmark::State& state) {
     std::string names[OBJECTS], labels[PARTS];
     for (int o = 0; o < OBJECTS; ++o) names[o] = o == 0 ? "Root(Clone)" : fmt::format("C{}", o);
     for (int p = 0; p < PARTS; ++p) labels[p] = fmt::format("part{}", p);
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, base = 0;
+    using Clock = PairedTiming::Clock;
+    PairedTiming timing;
     for (auto _ : state) {
         auto t0 = Clock::now();
         GameObject* go = Instantiate(*t);
@@ -97,14 +98,9 @@ void BM_InstantiateTemplate_OursVsByHand(benchmark::State& state) {
         w.FinishConstruction(objs[0]);
         benchmark::DoNotOptimize(objs[0]);
         w.DestroyImmediate(objs[0]);
-        auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        base += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        timing.Add(t0, t1, Clock::now());
     }
-    double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n;
-    state.counters["base_us"] = base / n;
-    state.counters["ratio"] = base > 0 ? ours / base : 0;
+    timing.Report(state, "us");
     t.reset();
     World::Reset();
 }

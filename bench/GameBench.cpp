@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 
+#include "PairedTiming.h"
 #include "levels/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -219,7 +220,7 @@ void BM_CrowdedFrame_OursVsBareSdl(benchmark::State& state) {
             sprites.push_back({sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
         }
     BareScene bare(sprites);
-    double ours = 0, base = 0;
+    PairedTiming timing;
     size_t drawn = 0;
     for (auto _ : state) {
         place();
@@ -227,15 +228,11 @@ void BM_CrowdedFrame_OursVsBareSdl(benchmark::State& state) {
         app->Frame();
         auto t1 = Clock::now();
         bare.Frame();
-        auto t2 = Clock::now();
-        ours += Ms(t1 - t0);
-        base += Ms(t2 - t1);
+        timing.Add(t0, t1, Clock::now());
         drawn += RenderSystem::Get().LastOrder().size();
     }
     double n = double(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["bare_ms"] = base / n;
-    state.counters["ratio"] = base > 0 ? ours / base : 0;
+    timing.Report(state, "ms");   // base_ms: the bare SDL loop
     state.counters["renderers"] = double(drawn) / n;
     state.counters["bare_sprites"] = double(bare.items.size());
     Close(app);
