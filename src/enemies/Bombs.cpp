@@ -405,6 +405,9 @@ void EnemyTuSatCollision::Start() {
 void EnemyTuSatCollision::ActiveObject() { StartRoutine(Begin()); }
 
 Routine EnemyTuSatCollision::Begin() {
+    // A wave starts its members before their first frame: find the mover here too.
+    if (!moving) moving = GetComponent<DirectMoving>();
+    if (!moving) moving = gameObject()->AddComponent<DirectMoving>();
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     started_ = true;
@@ -412,7 +415,9 @@ Routine EnemyTuSatCollision::Begin() {
 }
 
 void EnemyTuSatCollision::FixedUpdate() {
-    KillableObject::FixedUpdate();
+    // Once its attack cycle runs, a diver that overshoots turns back to the top instead of being
+    // removed by the play-area check (the area ends before the ship's border plus its offset).
+    if (!started_) KillableObject::FixedUpdate();
     if (!isExploded) DiveBeyondCheck(transform(), dive, moving.Get());
 }
 
@@ -432,7 +437,7 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
 
 void EnemyTuSatCollision::GetDamage(float amount) {
     if (isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 
@@ -479,6 +484,8 @@ void EnemyTuSatTNT::Start() {
 void EnemyTuSatTNT::ActiveObject() { StartRoutine(Begin()); }
 
 Routine EnemyTuSatTNT::Begin() {
+    if (!drift.moving) drift.moving = GetComponent<DirectMoving>();
+    if (!drift.moving) drift.moving = gameObject()->AddComponent<DirectMoving>();
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     started_ = true;
@@ -486,7 +493,7 @@ Routine EnemyTuSatTNT::Begin() {
 }
 
 void EnemyTuSatTNT::FixedUpdate() {
-    KillableObject::FixedUpdate();
+    if (!started_) KillableObject::FixedUpdate();  // as the collision diver: it turns back instead
     if (!isExploded) DiveBeyondCheck(transform(), dive, drift.moving.Get());
 }
 
@@ -501,7 +508,7 @@ void EnemyTuSatTNT::OnContact(GameObject* other) {
 
 void EnemyTuSatTNT::GetDamage(float amount) {
     if (isExploded || isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 

@@ -149,6 +149,20 @@ TEST_F(EnemiesScene, AGuardWhoseClientDiesPicksAnotherAndLeavesWhenNoneIsLeft) {
     EXPECT_TRUE(guard->isDestroyed);
 }
 
+TEST_F(EnemiesScene, AGuardWhoseClientDiesOnTheWayThereLeavesToo) {
+    GameObject* wave = GameObject::Create("Wave");
+    GameObject* a = Place("templates/enemies/Drone.json", Vector3(-1, 3, 0), wave->transform());
+    GameObject* g = Place("templates/enemies/Guard.json", Vector3(0, 5, 0), wave->transform());
+    auto* guard = g->GetComponent<EnemyBaoVe>();
+    Frames(2);
+    guard->ActiveObject();
+    Seconds(guard->delay + 0.2f);
+    ASSERT_EQ(guard->client.Get(), a);
+    a->GetComponent<BaseEnemy>()->GetDamage(1e6f);  // still flying to it
+    Seconds(guard->timeToSelectNewClient + 0.2f);
+    EXPECT_TRUE(guard->isDestroyed);
+}
+
 TEST_F(EnemiesScene, ABombArmsOnAnEnemyNearbyAndBlastsTheListedTagsInItsRadius) {
     GameObject* bomb = Place("templates/obstacles/Bomb.json", Vector3(0, 2, 0));
     auto* tnt = bomb->GetComponent<TNT>();
@@ -198,6 +212,33 @@ TEST_F(EnemiesScene, ShootingAPlainBombNeverHurtsItAndABlockedRideBlastsAtOnce) 
     Frames(2);
     EXPECT_TRUE(tnt->isExploded);
     EXPECT_TRUE(tnt->attackContour->IsVisible());
+}
+
+TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
+    GameObject* d = Place("templates/enemies/Diver.json", Vector3(-1, 3, 0));
+    auto* diver = d->GetComponent<EnemyTuSatCollision>();
+    Frames(2);
+    diver->GetDamage(diver->MaxHealth / 2);
+    EXPECT_FALSE(diver->isDestroyed);
+    diver->GetDamage(diver->MaxHealth);
+    EXPECT_TRUE(diver->isDestroyed);
+
+    // Started as a wave starts it: before its first frame.
+    GameObject* d2 = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
+    auto* diver2 = d2->GetComponent<EnemyTuSatCollision>();
+    diver2->health = 1e6f;
+    diver2->isXuyenPha = true;  // it survives ramming the ship, so it dives on past it
+    diver2->ActiveObject();
+    bool dived = false, turnedBack = false;
+    for (int i = 0; i < 60 * 12 && !turnedBack; ++i) {
+        Frames(1);
+        dived = dived || diver2->dive.isAttacking;
+        turnedBack = dived && !diver2->dive.isAttacking && d2->transform()->Position().y > 6;
+    }
+    EXPECT_TRUE(dived);
+    EXPECT_TRUE(turnedBack);
+    EXPECT_NEAR(d2->transform()->Position().y, diver2->dive.turnbackPosY, 0.01f);
+    EXPECT_FALSE(diver2->isDestroyed);
 }
 
 TEST_F(EnemiesScene, ARammedMeteoriteBreaksAndASpecialOneSplitsIntoFasterPieces) {
