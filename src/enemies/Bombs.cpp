@@ -412,7 +412,9 @@ Routine EnemyTuSatCollision::Begin() {
 }
 
 void EnemyTuSatCollision::FixedUpdate() {
-    KillableObject::FixedUpdate();
+    // Once its attack cycle runs, a diver that overshoots turns back to the top instead of being
+    // removed by the play-area check (the area ends before the ship's border plus its offset).
+    if (!started_) KillableObject::FixedUpdate();
     if (!isExploded) DiveBeyondCheck(transform(), dive, moving.Get());
 }
 
@@ -432,7 +434,7 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
 
 void EnemyTuSatCollision::GetDamage(float amount) {
     if (isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 
@@ -486,7 +488,7 @@ Routine EnemyTuSatTNT::Begin() {
 }
 
 void EnemyTuSatTNT::FixedUpdate() {
-    KillableObject::FixedUpdate();
+    if (!started_) KillableObject::FixedUpdate();  // as the collision diver: it turns back instead
     if (!isExploded) DiveBeyondCheck(transform(), dive, drift.moving.Get());
 }
 
@@ -501,7 +503,7 @@ void EnemyTuSatTNT::OnContact(GameObject* other) {
 
 void EnemyTuSatTNT::GetDamage(float amount) {
     if (isExploded || isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount));
+    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 

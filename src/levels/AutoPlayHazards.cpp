@@ -27,7 +27,7 @@ BotHazards BotHazards::Gather(float shipY) {
     for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>()) {
         if (d->isDestroyed) continue;
         Vector3 dir = d->transform()->Down();
-        h.lines.push_back({XY(d->transform()->Position()), {dir.x, dir.y}, 0.75f, d->dive.isAttacking ? 5.0f : 2.0f});
+        h.lines.push_back({XY(d->transform()->Position()), {dir.x, dir.y}, 0.75f, d->dive.isAttacking ? 5.0f : 0.3f});
     }
     for (auto* b : World::Get().FindObjectsOfType<TNT>()) {
         if (b->isDestroyed && !b->isExploded) continue;
@@ -37,7 +37,7 @@ BotHazards BotHazards::Gather(float shipY) {
         h.discs.push_back({c, r, b->IsArmed() ? 8.0f : 4.0f});
         if (auto* dive = dynamic_cast<EnemyTuSatTNT*>(b); dive && !b->isExploded) {
             Vector3 dir = b->transform()->Down();
-            h.lines.push_back({c, {dir.x, dir.y}, 0.9f, dive->dive.isAttacking ? 5.0f : 1.5f});
+            h.lines.push_back({c, {dir.x, dir.y}, 0.9f, dive->dive.isAttacking ? 5.0f : 0.3f});
         }
     }
     for (auto* f : World::Get().FindObjectsOfType<Fence>()) {
@@ -66,6 +66,12 @@ BotHazards BotHazards::Gather(float shipY) {
         consider(p);
         if (std::fabs(p.y - shipY) < 2.2f) h.discs.push_back({XY(p), 1.0f, 4.0f});  // too close to ram
     }
+    // A diver hovering before its dive is shot down from below; once it dives the line above says
+    // where not to be.
+    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>())
+        if (!d->isDestroyed && !d->dive.isAttacking) consider(d->transform()->Position());
+    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatTNT>())
+        if (!d->isExploded && !d->dive.isAttacking) consider(d->transform()->Position());
     for (auto* b : World::Get().FindObjectsOfType<BaseBlock>())
         if (!b->isDestroyed && !dynamic_cast<FenceBlock*>(b)) consider(b->transform()->Position());
     return h;

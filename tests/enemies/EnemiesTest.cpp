@@ -200,6 +200,33 @@ TEST_F(EnemiesScene, ShootingAPlainBombNeverHurtsItAndABlockedRideBlastsAtOnce) 
     EXPECT_TRUE(tnt->attackContour->IsVisible());
 }
 
+TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
+    GameObject* d = Place("templates/enemies/Diver.json", Vector3(-1, 3, 0));
+    auto* diver = d->GetComponent<EnemyTuSatCollision>();
+    Frames(2);
+    diver->GetDamage(diver->MaxHealth / 2);
+    EXPECT_FALSE(diver->isDestroyed);
+    diver->GetDamage(diver->MaxHealth);
+    EXPECT_TRUE(diver->isDestroyed);
+
+    GameObject* d2 = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
+    auto* diver2 = d2->GetComponent<EnemyTuSatCollision>();
+    diver2->health = 1e6f;
+    diver2->isXuyenPha = true;  // it survives ramming the ship, so it dives on past it
+    Frames(2);
+    diver2->ActiveObject();
+    bool dived = false, turnedBack = false;
+    for (int i = 0; i < 60 * 12 && !turnedBack; ++i) {
+        Frames(1);
+        dived = dived || diver2->dive.isAttacking;
+        turnedBack = dived && !diver2->dive.isAttacking && d2->transform()->Position().y > 6;
+    }
+    EXPECT_TRUE(dived);
+    EXPECT_TRUE(turnedBack);
+    EXPECT_NEAR(d2->transform()->Position().y, diver2->dive.turnbackPosY, 0.01f);
+    EXPECT_FALSE(diver2->isDestroyed);
+}
+
 TEST_F(EnemiesScene, ARammedMeteoriteBreaksAndASpecialOneSplitsIntoFasterPieces) {
     GameObject* m = Place("templates/obstacles/Meteorite.json", Vector3(0, 1, 0));
     Frames(2);

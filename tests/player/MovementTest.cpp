@@ -2,6 +2,7 @@
 // the boss zoom has taken it), the two control schemes and the stand / move notifications.
 #include <gtest/gtest.h>
 
+#include "core/TestSupport.h"
 #include "core/BossZoom.h"
 #include "core/CameraView.h"
 #include "core/GameController.h"
@@ -16,17 +17,15 @@
 namespace sw {
 namespace {
 
-class MovementTest : public ::testing::Test {
+class MovementTest : public test::WorldTest {
 protected:
     Camera* camera = nullptr;
     PlayerMoving* moving = nullptr;
     GameController* gc = nullptr;
 
     void SetUp() override {
-        World::Reset();
+        WorldTest::SetUp();
         Input::Reset();
-        PlayerPrefs::UseMemoryStore();
-        CameraView::ResetBuiltIn();
         Screen::width = 540;
         Screen::height = 960;
         auto* cam = GameObject::Create("Main Camera");
@@ -41,12 +40,8 @@ protected:
         moving->overlapMask.clear();  // no obstacles here
     }
     void TearDown() override {
-        World::Reset();
+        WorldTest::TearDown();
         Input::Reset();
-        CameraView::ResetBuiltIn();
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) World::Get().Step(1.0f / 60.0f);
     }
     Vector2 Screen(Vector2 world) const {
         Vector3 s = camera->WorldToScreenPoint(Vector3(world, 0));
@@ -104,14 +99,9 @@ TEST_F(MovementTest, BordersFollowEveryStepOfTheBossZoom) {
 // The play area's zoom ends with the borders set again from the view as it then stands.
 TEST_F(MovementTest, BordersAreSetAgainWhenThePlayAreaHasZoomed) {
     auto* hub = GameObject::Create("GameEvents")->AddComponent<GameEvents>();
-    struct Area : Behaviour, IRectArea {
-        Vector2 size{9, 17};
-        Vector3 AreaWorldPosition() const override { return transform()->Position(); }
-        Vector2 AreaSize() const override { return size; }
-        void SetAreaSize(Vector2 s) override { size = s; }
-    };
     auto* go = GameObject::Create("Boundary");
-    auto* rect = go->AddComponent<Area>();
+    auto* rect = go->AddComponent<test::TestRect>();
+    rect->size = {9, 17};
     auto* area = go->AddComponent<BoundaryController>();
     area->rect = rect;
     area->ZoomInSize = {13, 22};
