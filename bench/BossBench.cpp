@@ -58,17 +58,23 @@ int BuildFight() {
     boss->StopAllRoutines();
     w->StopAllRoutines();
     w->StartRoutine(w->specialAttackPatterns[2]->Attack());
-    Steps(60 * 4);
+    Steps(60 * 2);
+    return 0;
+}
+
+// Enemy bullets, gates and enemies alive now.
+int Alive() {
     int alive = 0;
     for (auto* b : World::Get().FindObjectsOfType<BulletController>()) alive += b->CompareTag("EnemyBullet") ? 1 : 0;
-    return alive + int(World::Get().FindObjectsOfType<BaseEnemy>().size());
+    return alive + int(World::Get().FindObjectsOfType<BaseEnemy>().size()) +
+           int(World::Get().FindObjectsOfType<HellGateAttacker>().size());
 }
 
 }  // namespace
 
 static void BM_AnubisGateFieldFrameStep(benchmark::State& state) {
-    const int objects = BuildFight();
-    double total = 0;
+    BuildFight();
+    double total = 0, objects = 0, samples = 0;
     int64_t frames = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -76,10 +82,16 @@ static void BM_AnubisGateFieldFrameStep(benchmark::State& state) {
         auto t1 = std::chrono::steady_clock::now();
         total += std::chrono::duration<double>(t1 - t0).count();
         ++frames;
+        if (frames % 30 == 0) {
+            state.PauseTiming();
+            objects += Alive();
+            ++samples;
+            state.ResumeTiming();
+        }
         // Keep the fight at its densest: reopen the gates when the pattern has run its course.
-        if (frames % (60 * 5) == 0) state.PauseTiming(), BuildFight(), state.ResumeTiming();
+        if (frames % (60 * 4) == 0) state.PauseTiming(), BuildFight(), state.ResumeTiming();
     }
-    state.counters["objects"] = objects;
+    state.counters["objects"] = samples ? objects / samples : 0;  // on average while timed
     state.counters["of_frame"] = frames ? (total / double(frames)) / (1.0 / 60.0) : 0;
     World::Reset();
 }
