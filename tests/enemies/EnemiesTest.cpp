@@ -335,3 +335,42 @@ TEST_F(EnemiesScene, APoisonHurtsOverTimeAndABossDeathCuresIt) {
 
 }  // namespace
 }  // namespace sw
+
+namespace sw {
+namespace {
+
+// One wave of each family, played in its level through the real flow: the level's first wave
+// holds the kind it introduces, and once its members are destroyed the next wave loads.
+class FamilyWaves : public PlaySceneFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(FamilyWaves, TheFirstWaveHoldsItsKindAndHandsOverWhenCleared) {
+    auto [level, kind] = GetParam();
+    StoreProgress(level);
+    LogCapture log;
+    TapToPlay();
+    Seconds(1.0f);
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_EQ(Level()->levelIndex, level);
+    bool found = false;
+    for (auto* k : World::Get().FindObjectsOfType<KillableObject>())
+        if (std::string(k->TypeName()) == kind) found = true;
+    for (auto* z : World::Get().FindObjectsOfType<MeteoriteZone>()) found = found || std::string(z->TypeName()) == kind;
+    EXPECT_TRUE(found) << kind;
+    Ship()->MaxHealth = Ship()->health = 1e6f;
+    // The next wave of the sub-level (the level may put a power-up choice in between).
+    auto nextLoaded = [&] { return log.Count("|__ Load wave") >= 2; };
+    for (int i = 0; i < 40 && !nextLoaded(); ++i) {
+        for (auto* k : World::Get().FindObjectsOfType<KillableObject>())
+            if (!k->GetComponent<Player>() && !k->isDestroyed && k->transform()->Position().y < 9) k->GetDamage(1e6f);
+        Seconds(0.5f);
+    }
+    EXPECT_TRUE(nextLoaded()) << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FamilyWaves,
+                         ::testing::Values(std::pair{4, "BaseBlock"}, std::pair{5, "EnemyHunter"},
+                                           std::pair{6, "EnemyBaoVe"}, std::pair{7, "TNT"},
+                                           std::pair{8, "EnemySpecialSpawn"}));
+
+}  // namespace
+}  // namespace sw
