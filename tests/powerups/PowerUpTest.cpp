@@ -11,6 +11,7 @@
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
 #include "enemies/Enemy.h"
+#include "levels/AutoPlay.h"
 #include "levels/LevelData.h"
 #include "levels/Levels.h"
 #include "levels/Waves.h"
@@ -57,10 +58,15 @@ protected:
         ASSERT_NE(pu, nullptr) << kind;
         pu->ApplyPowerUp(lv, multiplier);
     }
+    // Kills the running waves' enemies, leaving any power-up choice alone.
+    static void KillEnemiesOnly() {
+        for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
+            if (!e->isDestroyed) e->GetDamage(1e6f);
+    }
     // Kills enemies until the power-up panel opens (or time runs out).
     static bool PlayUntilPanel(float seconds = 30) {
         for (int f = 0; f < int(seconds * 60) && !Panel()->IsOpen(); ++f) {
-            KillActiveEnemies();
+            KillEnemiesOnly();
             Frames(1);
         }
         return Panel()->IsOpen();
@@ -457,6 +463,30 @@ TEST_F(PowerUpTest, TheTutorialShowsItsFullSetWithTheGuideHandAndKeepsItsLevels)
     Panel()->RecoveryBackupLevels();
     EXPECT_EQ(Panel()->levels, kept);
     EXPECT_FALSE(Panel()->isShowTutoHand);
+}
+
+// The bot waits for the cards to settle, then taps its preferred kind (damage first).
+TEST_F(PowerUpTest, TheBotTakesItsPreferredCardOnceTheCardsHaveSettled) {
+    StoreProgress(1);
+    AutoPlay::Install(false);
+    for (int f = 0; f < 60 * 60 && !Panel()->IsOpen(); ++f) {
+        if (Game().State == GameState::PLAYING) KillEnemiesOnly();
+        Frames(1);
+    }
+    ASSERT_TRUE(Panel()->IsOpen());
+    bool pickedEarly = false;
+    for (int f = 0; f < 60 * 3 && Panel()->appliedPowerUps.empty(); ++f) {
+        pickedEarly = pickedEarly || (!Panel()->IsSpinFinished() && !Panel()->appliedPowerUps.empty());
+        Frames(1);
+    }
+    EXPECT_FALSE(pickedEarly);
+    ASSERT_EQ(Panel()->appliedPowerUps.size(), 1u);
+    auto kindOf = [](int row) { return std::string(Panel()->Data()->Data[size_t(row)].LazyPowerUp()->TypeName()); };
+    bool damageShown = false;
+    for (auto* c : ShownCards()) damageShown = damageShown || kindOf(c->selectedIndex) == "PowerUpDamage";
+    if (damageShown) EXPECT_EQ(kindOf(Panel()->appliedPowerUps[0]), "PowerUpDamage");
+    Seconds(1.2f);
+    EXPECT_TRUE(Game().IsPlaying());
 }
 
 // --- the shipped levels ---
