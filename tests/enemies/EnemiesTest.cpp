@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Renderers.h"
 #include "core/GameEvents.h"
+#include "core/Movers.h"
+#include "core/ShipContact.h"
 
 namespace sw {
 namespace {
@@ -239,6 +241,41 @@ TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
     EXPECT_TRUE(turnedBack);
     EXPECT_NEAR(d2->transform()->Position().y, diver2->dive.turnbackPosY, 0.01f);
     EXPECT_FALSE(diver2->isDestroyed);
+}
+
+TEST_F(EnemiesScene, APausedDiverResumesFromItsChosenStartPoint) {
+    GameObject* d = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
+    auto* diver = d->GetComponent<EnemyTuSatCollision>();
+    diver->health = 1e6f;
+    diver->ActiveObject();
+    Seconds(1.2f + diver->dive.aimTime + 0.3f);  // flown to the start point, aimed, diving
+    ASSERT_TRUE(diver->dive.isAttacking);
+    Vector3 start = diver->dive.startAttackPosition;
+    // The hub's pause pair (the pause panel itself only stops time).
+    Game().StateBeforePause = GameState::PLAYING;
+    GameEvents::Instance->Pause();
+    Frames(2);
+    EXPECT_FLOAT_EQ(diver->moving->speed, 0);
+    Vector3 paused = d->transform()->Position();
+    GameEvents::Instance->Resume();
+    Seconds(0.97f);  // the 1 s flight back, before the attack cycle starts over from a new point
+    EXPECT_NEAR(glm::length(d->transform()->Position() - start), 0, 0.05f);
+    EXPECT_GT(glm::length(paused - start), 0.05f);
+}
+
+TEST_F(EnemiesScene, AWallsRidersStartFightingOnceItPassesTheShipsTopBorder) {
+    GameObject* w = Place("templates/obstacles/Wall.json", Vector3(0, 6, 0));
+    auto* wall = w->GetComponent<Wall>();
+    wall->speed = -3;
+    Frames(2);
+    Activate(w);
+    std::vector<Enemy*> riders = w->GetComponentsInChildren<Enemy>();
+    ASSERT_EQ(riders.size(), 3u);
+    for (auto* e : riders) EXPECT_FALSE(e->IsMoveComplete());
+    float top = ShipContact::Get()->Borders().maxY;
+    while (w->transform()->Position().y >= top) Frames(1);
+    Frames(2);
+    for (auto* e : riders) EXPECT_TRUE(e->IsMoveComplete());
 }
 
 TEST_F(EnemiesScene, ARammedMeteoriteBreaksAndASpecialOneSplitsIntoFasterPieces) {
