@@ -1,5 +1,9 @@
-// One fixed step of trigger physics with 2,500 moving bullets and 500 still colliders, against the
-// same pair finding written directly on Box2D's dynamic tree.
+// One fixed step of trigger physics against the same pair finding written directly on one Box2D
+// dynamic tree, both timed alternately in the same loop (counters ours_us, base_us, ratio):
+//   BM_TriggerStep_OursVsRawTree    2,500 moving circles + 500 still boxes, all on one layer
+//   BM_CrowdedStep_OursVsRawTree    the real player bullet template x2,500 (its layer never meets
+//                                   itself) + 500 still boxes on the enemy layer; the baseline
+//                                   applies the layer matrix in its query callback
 #include <benchmark/benchmark.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -12,21 +16,29 @@
 
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
+#include "platform/ProjectSettings.h"
 
 using namespace sw;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr int BULLETS = 2500, OTHERS = 500;
-constexpr float WIDTH = 30, HEIGHT = 60;       // play area, world units
-constexpr float BULLET_RADIUS = 0.1f, OTHER_SIZE = 1.0f;
 constexpr float STEP = 0.02f;
 
+struct SceneSpec {
+    float width, height;        // play area, world units
+    float bulletRadius, otherSize;
+    int bulletLayer, otherLayer;
+};
+
 struct Scene {
+    SceneSpec spec;
     std::vector<Vector2> bulletPos, bulletVel, otherPos;
-    Scene() {
+    explicit Scene(const SceneSpec& s) : spec(s) {
         std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(0, WIDTH), y(0, HEIGHT), a(0, 2 * PI);
+        std::uniform_real_distribution<float> x(0, s.width), y(0, s.height), a(0, 2 * PI);
         for (int i = 0; i < BULLETS; ++i) {
             bulletPos.push_back({x(rng), y(rng)});
             float ang = a(rng);
@@ -34,24 +46,19 @@ struct Scene {
         }
         for (int i = 0; i < OTHERS; ++i) otherPos.push_back({x(rng), y(rng)});
     }
-    static Vector2 Wrap(Vector2 p) {
-        if (p.x < 0) p.x += WIDTH; else if (p.x >= WIDTH) p.x -= WIDTH;
-        if (p.y < 0) p.y += HEIGHT; else if (p.y >= HEIGHT) p.y -= HEIGHT;
-        return p;
+    Vector2 Advance(int i) {
+        Vector2 p = bulletPos[size_t(i)] + bulletVel[size_t(i)] * STEP;
+        if (p.x < 0) p.x += spec.width; else if (p.x >= spec.width) p.x -= spec.width;
+        if (p.y < 0) p.y += spec.height; else if (p.y >= spec.height) p.y -= spec.height;
+        return bulletPos[size_t(i)] = p;
     }
 };
 
-double gBaselineNs = 0;
-
-double NsPerIteration(std::chrono::steady_clock::time_point start, benchmark::State& state) {
-    auto ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    return ns / double(state.iterations());
-}
-
-// --- baseline: raw tree, exact tests, sorted pair lists diffed each step -----------------------
+// --- baseline: one raw tree, exact tests, sorted pair lists diffed each step -------------------
 
 struct RawBody {
     bool circle;
+    int layer;
     b2CircleShape c;
     b2PolygonShape p;
     b2Transform xf;
@@ -70,55 +77,55 @@ bool RawOverlap(const RawBody& a, const RawBody& b) {
     return b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
 }
 
-void BM_TriggerStep_RawTreeBaseline(benchmark::State& state) {
-    Scene scene;
+struct RawWorld {
     b2DynamicTree tree;
-    std::vector<RawBody> bodies(BULLETS + OTHERS);
-    for (int i = 0; i < BULLETS + OTHERS; ++i) {
-        RawBody& b = bodies[size_t(i)];
-        b.circle = i < BULLETS;
-        Vector2 p = b.circle ? scene.bulletPos[size_t(i)] : scene.otherPos[size_t(i - BULLETS)];
-        b.xf.Set({p.x, p.y}, 0);
-        b.c.m_radius = BULLET_RADIUS;
-        b.p.SetAsBox(OTHER_SIZE / 2, OTHER_SIZE / 2);
-        b.p.m_radius = 0;
-        b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
-        b.proxy = tree.CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(i)));
-        b.moved = b.circle;
-    }
+    std::vector<RawBody> bodies;
     std::vector<uint64_t> pairs, previous, diff;
+    long begun = 0;
+
+    explicit RawWorld(const Scene& scene) : bodies(BULLETS + OTHERS) {
+        for (int i = 0; i < BULLETS + OTHERS; ++i) {
+            RawBody& b = bodies[size_t(i)];
+            b.circle = i < BULLETS;
+            b.layer = b.circle ? scene.spec.bulletLayer : scene.spec.otherLayer;
+            Vector2 p = b.circle ? scene.bulletPos[size_t(i)] : scene.otherPos[size_t(i - BULLETS)];
+            b.xf.Set({p.x, p.y}, 0);
+            b.c.m_radius = scene.spec.bulletRadius;
+            b.p.SetAsBox(scene.spec.otherSize / 2, scene.spec.otherSize / 2);
+            b.p.m_radius = 0;
+            b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
+            b.proxy = tree.CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(i)));
+            b.moved = b.circle;
+        }
+    }
     struct Query {
-        std::vector<RawBody>* bodies;
-        b2DynamicTree* tree;
-        std::vector<uint64_t>* pairs;
+        RawWorld* w;
         int self;
         bool QueryCallback(int32 id) {
-            int o = int(reinterpret_cast<intptr_t>(tree->GetUserData(id)));
+            int o = int(reinterpret_cast<intptr_t>(w->tree.GetUserData(id)));
             if (o == self) return true;
-            RawBody& a = (*bodies)[size_t(self)];
-            RawBody& b = (*bodies)[size_t(o)];
+            RawBody& a = w->bodies[size_t(self)];
+            RawBody& b = w->bodies[size_t(o)];
             if (b.moved && o < self) return true;
-            if (!b2TestOverlap(a.aabb, b.aabb) || !RawOverlap(a, b)) return true;
+            if (!b2TestOverlap(a.aabb, b.aabb) || Physics2D::GetIgnoreLayerCollision(a.layer, b.layer) ||
+                !RawOverlap(a, b))
+                return true;
             int lo = std::min(self, o), hi = std::max(self, o);
-            pairs->push_back((uint64_t(uint32_t(lo)) << 32) | uint32_t(hi));
+            w->pairs.push_back((uint64_t(uint32_t(lo)) << 32) | uint32_t(hi));
             return true;
         }
     };
-    long begun = 0, ended = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (int i = 0; i < BULLETS; ++i) {
-            RawBody& b = bodies[size_t(i)];
-            Vector2 p = Scene::Wrap(scene.bulletPos[size_t(i)] += scene.bulletVel[size_t(i)] * STEP);
-            scene.bulletPos[size_t(i)] = p;
-            b2Vec2 old = b.xf.p;
-            b.xf.p.Set(p.x, p.y);
-            b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
-            tree.MoveProxy(b.proxy, b.aabb, b.xf.p - old);
-        }
+    void Move(int i, Vector2 p) {
+        RawBody& b = bodies[size_t(i)];
+        b2Vec2 old = b.xf.p;
+        b.xf.p.Set(p.x, p.y);
+        b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
+        tree.MoveProxy(b.proxy, b.aabb, b.xf.p - old);
+    }
+    void FindPairs() {
         pairs.clear();
         for (int i = 0; i < BULLETS; ++i) {
-            Query q{&bodies, &tree, &pairs, i};
+            Query q{this, i};
             tree.Query(&q, bodies[size_t(i)].aabb);
         }
         std::sort(pairs.begin(), pairs.end());
@@ -127,15 +134,9 @@ void BM_TriggerStep_RawTreeBaseline(benchmark::State& state) {
         begun += long(diff.size());
         diff.clear();
         std::set_difference(previous.begin(), previous.end(), pairs.begin(), pairs.end(), std::back_inserter(diff));
-        ended += long(diff.size());
         std::swap(pairs, previous);
-        benchmark::DoNotOptimize(begun);
     }
-    gBaselineNs = NsPerIteration(start, state);
-    state.counters["touching"] = double(previous.size());
-    state.counters["begun_per_step"] = double(begun) / double(state.iterations());
-}
-BENCHMARK(BM_TriggerStep_RawTreeBaseline)->Unit(benchmark::kMicrosecond);
+};
 
 // --- ours: colliders on scene objects, hooks on both objects -----------------------------------
 
@@ -146,41 +147,86 @@ public:
     void OnTriggerExit2D(Collider2D*) override { ++exits; }
 };
 
-void BM_TriggerStep_Physics2DWorld(benchmark::State& state) {
+// One step of each, alternately; only the steps are timed (moving the bullets is not).
+void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform*>& bullets) {
+    RawWorld raw(scene);
+    raw.FindPairs();
+    auto& physics = World::Get().Service<Physics2DWorld>();
+    physics.Step();
+    Counter::enters = 0;
+    raw.begun = 0;
+    double ours = 0, base = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < BULLETS; ++i) {
+            Vector2 p = scene.Advance(i);
+            bullets[size_t(i)]->SetPosition(Vector3(p, 0));
+        }
+        auto t0 = Clock::now();
+        physics.Step();
+        auto t1 = Clock::now();
+        for (int i = 0; i < BULLETS; ++i) raw.Move(i, scene.bulletPos[size_t(i)]);
+        raw.FindPairs();
+        auto t2 = Clock::now();
+        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        base += std::chrono::duration<double, std::micro>(t2 - t1).count();
+    }
+    double n = double(state.iterations());
+    state.counters["ours_us"] = ours / n;
+    state.counters["base_us"] = base / n;
+    state.counters["ratio"] = base > 0 ? ours / base : 0;
+    state.counters["touching"] = double(physics.OverlapCount());
+    state.counters["raw_touching"] = double(raw.previous.size());
+    state.counters["begun_per_step"] = double(raw.begun) / n;
     World::Reset();
-    Scene scene;
+}
+
+GameObject* Box(const Scene& scene, int i) {
+    auto* go = GameObject::Create("block");
+    go->SetLayer(scene.spec.otherLayer);
+    go->transform()->SetPosition(Vector3(scene.otherPos[size_t(i)], 0));
+    go->AddComponent<BoxCollider2D>()->SetSize({scene.spec.otherSize, scene.spec.otherSize});
+    go->AddComponent<Counter>();
+    return go;
+}
+
+void BM_TriggerStep_OursVsRawTree(benchmark::State& state) {
+    World::Reset();
+    Physics2D::ResetLayerCollisionMatrix();
+    Scene scene({30, 60, 0.1f, 1.0f, 0, 0});
     std::vector<Transform*> bullets;
     for (int i = 0; i < BULLETS; ++i) {
         auto* go = GameObject::Create("bullet");
         go->transform()->SetPosition(Vector3(scene.bulletPos[size_t(i)], 0));
-        go->AddComponent<CircleCollider2D>()->SetRadius(BULLET_RADIUS);
+        go->AddComponent<CircleCollider2D>()->SetRadius(scene.spec.bulletRadius);
         go->AddComponent<Counter>();
         bullets.push_back(go->transform());
     }
-    for (int i = 0; i < OTHERS; ++i) {
-        auto* go = GameObject::Create("block");
-        go->transform()->SetPosition(Vector3(scene.otherPos[size_t(i)], 0));
-        go->AddComponent<BoxCollider2D>()->SetSize({OTHER_SIZE, OTHER_SIZE});
-        go->AddComponent<Counter>();
-    }
-    auto& physics = World::Get().Service<Physics2DWorld>();
-    physics.Step();
-    Counter::enters = 0;
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        for (int i = 0; i < BULLETS; ++i) {
-            Vector2 p = Scene::Wrap(scene.bulletPos[size_t(i)] += scene.bulletVel[size_t(i)] * STEP);
-            scene.bulletPos[size_t(i)] = p;
-            bullets[size_t(i)]->SetPosition(Vector3(p, 0));
-        }
-        physics.Step();
-    }
-    double ns = NsPerIteration(start, state);
-    state.counters["touching"] = double(physics.OverlapCount());
-    state.counters["begun_per_step"] = double(Counter::enters) / 2 / double(state.iterations());
-    if (gBaselineNs > 0) state.counters["x_baseline"] = ns / gBaselineNs;
-    World::Reset();
+    for (int i = 0; i < OTHERS; ++i) Box(scene, i);
+    RunInterleaved(state, scene, bullets);
 }
-BENCHMARK(BM_TriggerStep_Physics2DWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep_OursVsRawTree)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedStep_OursVsRawTree(benchmark::State& state) {
+    World::Reset();
+    ProjectSettings::EnsureLoaded();
+    Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
+    auto bullet = Resources::Load<Template>("templates/bullets/PlayerBullet.json");
+    if (!bullet) {
+        state.SkipWithError("templates/bullets/PlayerBullet.json not loaded");
+        return;
+    }
+    // The area and the boxes of the scene above; the bullets are the game's own.
+    Scene scene({30, 60, 0.12f, 1.0f, Layers::NameToLayer("PlayerBullet"), Layers::NameToLayer("Enemy")});
+    std::vector<Transform*> bullets;
+    for (int i = 0; i < BULLETS; ++i) {
+        GameObject* go = Instantiate(*bullet, Vector3(scene.bulletPos[size_t(i)], 0), Quaternion(1, 0, 0, 0), nullptr);
+        go->SetActive(true);
+        bullets.push_back(go->transform());
+    }
+    scene.spec.bulletRadius = bullets[0]->GetComponent<CircleCollider2D>()->Radius();
+    for (int i = 0; i < OTHERS; ++i) Box(scene, i);
+    RunInterleaved(state, scene, bullets);
+}
+BENCHMARK(BM_CrowdedStep_OursVsRawTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

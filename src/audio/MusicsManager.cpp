@@ -46,8 +46,12 @@ void MusicsManager::Start() {
         ev->OnPlayerExplosion.Add(this, &MusicsManager::HandleLevelEnd);
         ev->OnPlayWarningAudio.Add(this, &MusicsManager::HandleWarning);
         ev->OnPlayerLowHealth.Add(this, &MusicsManager::HandleLowHealth);
+        // The first-launch seeding (and the wipe while the tutorial is on) rewrites the settings:
+        // they take effect from the store as it stands once that is done, whichever starts first.
+        ev->OnLoadPlayerData.Add(this, &MusicsManager::ApplySettings);
         ev->OnBossFinish.Add([this](Delegate::CallbackCustom) { speedUps_.erase(SpeedUp::Boss); SpeedUpMusicRefresh(); }, this);
     }
+    ApplySettings();
     if (!homeMusic.Empty()) SetMusic(homeMusic);
 }
 

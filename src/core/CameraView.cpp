@@ -19,6 +19,7 @@ void CameraView::SetOrthographicSize(float size) {
     if (gBackend.setSize) gBackend.setSize(size);
     else if (auto* cam = Camera::Main()) cam->orthographicSize = size;
     else gSize = size;
+    OnViewChanged.Raise();
 }
 
 Vector3 CameraView::ScreenToWorldPoint(Vector3 screen) {
@@ -32,6 +33,11 @@ Vector3 CameraView::ScreenToWorldPoint(Vector3 screen) {
 
 Vector2 CameraView::TopRightWorld() {
     Vector3 p = ScreenToWorldPoint({float(Screen::width), float(Screen::height), 0});
+    return {p.x, p.y};
+}
+
+Vector2 CameraView::BottomLeftWorld() {
+    Vector3 p = ScreenToWorldPoint({0, 0, 0});
     return {p.x, p.y};
 }
 

@@ -4,6 +4,7 @@
 // the size kept here (tests without a scene).
 #include <functional>
 
+#include "platform/Event.h"
 #include "platform/Math.h"
 
 namespace sw {
@@ -16,6 +17,11 @@ public:
     static Vector3 ScreenToWorldPoint(Vector3 screen);
     // (X, Y): world point of the screen's top-right corner.
     static Vector2 TopRightWorld();
+    // World point of the screen's bottom-left corner.
+    static Vector2 BottomLeftWorld();
+
+    // Raised after every change of the size made here (each step of the boss zoom).
+    static inline Event<> OnViewChanged;
 
     // Lets the renderer's camera answer instead of the built-in one.
     struct Backend {

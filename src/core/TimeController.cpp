@@ -38,11 +38,12 @@ void TimeController::Start() {
 bool TimeController::CheckNewDay() {
     DateTime now = Device::Now();
     int today = now.DayOfYear(), year = now.Year();
-    // The first start records the day; read with today as the default, an unrecorded day would
-    // never differ from today and the counters would never refill.
+    // No day recorded (the first start, or a store wiped since): a new day. Read with today as
+    // the default, it would never differ from today and the allowances would never refill.
     if (!PlayerPrefs::HasKey(SavedKeys::LOGIN_DAY) || !PlayerPrefs::HasKey(SavedKeys::LOGIN_YEAR)) {
-        if (!PlayerPrefs::HasKey(SavedKeys::LOGIN_DAY)) PlayerPrefs::SetInt(SavedKeys::LOGIN_DAY, today);
-        if (!PlayerPrefs::HasKey(SavedKeys::LOGIN_YEAR)) PlayerPrefs::SetInt(SavedKeys::LOGIN_YEAR, year);
+        PlayerPrefs::SetInt(SavedKeys::LOGIN_DAY, today);
+        PlayerPrefs::SetInt(SavedKeys::LOGIN_YEAR, year);
+        return true;
     }
     int storedDay = PlayerPrefs::GetInt(SavedKeys::LOGIN_DAY, today);
     int storedYear = PlayerPrefs::GetInt(SavedKeys::LOGIN_YEAR, year);

@@ -53,6 +53,9 @@ public:
     void Score() { Score(true); }
     void Score(bool isSpawnCoin);
     void PlayHitSFX(bool isBoss);
+    // The damage a bullet deals here (critical bonuses included); the bullet is used up unless it
+    // pierces. Sets isCritical.
+    float BulletHit(BulletController* bullet) { return TakeBullet(bullet); }
 
 protected:
     // Body contact with the ship and bullet hits; shared by the derived kinds.

@@ -68,9 +68,10 @@ Routine HomePanel::RunPreview() {
 }
 
 void HomePanel::Update() {
-    // The home-screen button follows the menu: gone while a level runs.
+    // The home-screen button follows the menu: gone while a level runs or any panel is up.
     auto* ui = UIController::Instance.Get();
-    bool shown = ui && ui->IsHomeShown();
+    auto* gc = GameController::Instance.Get();
+    bool shown = ui && ui->IsHomeShown() && !(gc && gc->IsDisplayUIPanel);
     if (openButton && openButton->ActiveSelf() != shown) SetVisible(openButton.Get(), shown);
 }
 

@@ -39,6 +39,8 @@ private:
     void Step();
     void Steer();
     void Finish(bool victory);
+    // The x to aim at once the obstacles are counted (fence posts, meteorites and blocks in the lane).
+    static float HazardAim(float shipX, float shipY, float want, float lowestEnemyY);
 
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;

@@ -259,9 +259,14 @@ void Application::Frame(const std::string& captureTo) {
     if (drawn) {
         d.painter->BeginFrame();
         SDL_RenderSetClipRect(d.renderer, nullptr);
-        d.SetViewport(false);
-        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(d.renderer);
+        // Black bars around the logical screen; without bars the world's drawing covers it all.
+        int ow, oh;
+        d.OutputSize(ow, oh);
+        if (d.logical.x > 0 || d.logical.y > 0 || d.logical.width < float(ow) || d.logical.height < float(oh)) {
+            d.SetViewport(false);
+            SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+            SDL_RenderClear(d.renderer);
+        }
         d.SetViewport(true);
     }
 

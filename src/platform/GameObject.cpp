@@ -65,6 +65,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     components_.push_back(std::move(c));
+    componentCache_.reset();
     World::Get().OnComponentAdded(raw);
 }
 
@@ -82,11 +83,13 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     old->children_.clear();
     transform_ = t.get();
     components_[0] = std::move(t);
+    componentCache_.reset();
     World::Get().OnComponentAdded(transform_);
 }
 
 void GameObject::RemoveComponent(Component* c) {
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    componentCache_.reset();
 }
 
 Component* GameObject::AddComponentByName(std::string_view typeName) {

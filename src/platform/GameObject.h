@@ -230,6 +230,14 @@ public:
     // World::FinishConstruction runs them once every field is set.
     bool IsConstructing() const { return constructing_; }
 
+    // What a per-frame engine walk (the UI's) worked out about this object's components, kept
+    // until a component is added or removed, so the walk's type checks cost no cast each frame.
+    struct ComponentCache {
+        virtual ~ComponentCache() = default;
+    };
+    ComponentCache* GetComponentCache() const { return componentCache_.get(); }
+    void SetComponentCache(std::unique_ptr<ComponentCache> cache) const { componentCache_ = std::move(cache); }
+
 private:
     friend class World;
     friend class Transform;
@@ -248,6 +256,7 @@ private:
     bool constructing_ = false;
     Scene* scene_ = nullptr;
     int worldIndex_ = -1;
+    mutable std::unique_ptr<ComponentCache> componentCache_;
 };
 
 // --- tags and layers ---------------------------------------------------------

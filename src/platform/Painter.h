@@ -38,6 +38,11 @@ public:
     // Textures from RGBA8 pixels (glyph atlases, generated images). Empty handle on failure.
     virtual TextureHandle CreateTexture(int width, int height, const void* rgba, int pitchBytes) = 0;
     virtual void UpdateTexture(TextureHandle tex, const void* rgba, int pitchBytes) = 0;
+    // A texture whose alpha is ignored: drawn unscaled it is a plain copy, the cheapest way to
+    // cover the target (a backdrop made once and blitted every frame).
+    virtual TextureHandle CreateOpaqueTexture(int width, int height, const void* rgba, int pitchBytes) {
+        return CreateTexture(width, height, rgba, pitchBytes);
+    }
     virtual void DestroyTexture(TextureHandle tex) = 0;
     // An SVG sprite of assets/ rasterized at this pixel size (cached by path and size).
     virtual TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) = 0;

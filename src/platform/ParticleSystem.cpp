@@ -151,7 +151,7 @@ Rect ParticleSystem::Bounds() const {
 }
 
 bool ParticleSystem::Prepare(const RenderContext& ctx) {
-    if (particles_.empty()) return false;
+    if (particles_.empty() || !ctx.Visible(Bounds())) return false;
     if (!sprite.empty()) {
         int px = std::max(4, int(std::ceil(startSize * std::max(1.0f, endSizeFactor) * ctx.pixelsPerUnit)));
         tex_ = ctx.painter->SpriteTexture(sprite, px, px);
@@ -174,6 +174,8 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
         Color c{p.color.r * f.r, p.color.g * f.g, p.color.b * f.b, p.color.a * f.a};
         if (c.a <= 0.002f) continue;
         Vector2 q = ctx.WorldToPixel(p.position);
+        // A particle wholly off screen is left out.
+        if (q.x + half < 0 || q.y + half < 0 || q.x - half > ctx.targetSize.x || q.y - half > ctx.targetSize.y) continue;
         int base = int(verts_.size());
         verts_.push_back({{q.x - half, q.y - half}, c, {0, 0}});
         verts_.push_back({{q.x + half, q.y - half}, c, {1, 0}});

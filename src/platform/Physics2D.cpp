@@ -38,6 +38,17 @@ bool LayersCollide(int a, int b) {
     return (Matrix().mask[size_t(a)] >> b) & 1u;
 }
 
+// The broad phase keeps one tree per layer, plus one for objects on a layer number outside the
+// matrix (they meet everything). A moved collider queries only the trees of the layers it meets.
+constexpr int OTHER_TREE = Layers::COUNT;
+constexpr int TREE_COUNT = Layers::COUNT + 1;
+inline int TreeOfLayer(int layer) { return layer >= 0 && layer < Layers::COUNT ? layer : OTHER_TREE; }
+// Bit t: the tree of layer t may hold a partner of a collider on `layer`.
+inline uint64_t TreesMet(int layer) {
+    if (layer < 0 || layer >= Layers::COUNT) return (uint64_t(1) << TREE_COUNT) - 1;
+    return uint64_t(Matrix().mask[size_t(layer)]) | (uint64_t(1) << OTHER_TREE);
+}
+
 // --- shapes --------------------------------------------------------------------
 
 inline b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
@@ -224,6 +235,7 @@ struct Physics2DWorld::Impl {
         GameObject* go = nullptr;
         uint64_t seq = 0;                // enable order, breaks ties in query results
         int proxy = -1;
+        int tree = -1;                   // the tree holding the proxy (its layer's)
         int dense = -1;                  // index in `active`
         int movedIndex = -1;             // index in `moved` while waiting for the pair update
         uint32_t version = 0;
@@ -240,7 +252,10 @@ struct Physics2DWorld::Impl {
     std::vector<int> moved;
     std::vector<Pair> touching;
     PairIndex pairIndex;
-    b2DynamicTree tree;
+    std::array<b2DynamicTree, TREE_COUNT> trees;
+    std::array<int, TREE_COUNT> treeSize{};   // proxies in each tree
+    struct Found { uint64_t seq; int other; };
+    std::vector<Found> found;                 // pairs a query began, put in enable order
     uint64_t nextSeq = 1;
     uint32_t matrixVersion = 0;
 
@@ -270,15 +285,27 @@ struct Physics2DWorld::Impl {
             BuildShape(b.collider, b.s);
             b.shapeDirty = false;
         }
+        int tree = TreeOfLayer(b.go->Layer());
+        if (b.proxy >= 0 && (!b.s.valid || tree != b.tree)) DestroyProxy(b);
         if (!b.s.valid) {
-            if (b.proxy >= 0) { tree.DestroyProxy(b.proxy); b.proxy = -1; }
             MarkMoved(slot);  // its pairs end
             return;
         }
         b.aabb = b.s.AABB();
-        if (b.proxy < 0) b.proxy = tree.CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(slot)));
-        else tree.MoveProxy(b.proxy, b.aabb, b.s.xf.p - oldP);
+        if (b.proxy < 0) {
+            b.proxy = trees[size_t(tree)].CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(slot)));
+            b.tree = tree;
+            ++treeSize[size_t(tree)];
+        } else {
+            trees[size_t(b.tree)].MoveProxy(b.proxy, b.aabb, b.s.xf.p - oldP);
+        }
         MarkMoved(slot);
+    }
+
+    void DestroyProxy(Body& b) {
+        trees[size_t(b.tree)].DestroyProxy(b.proxy);
+        --treeSize[size_t(b.tree)];
+        b.proxy = b.tree = -1;
     }
 
     void Add(Collider2D* c) {
@@ -307,7 +334,7 @@ struct Physics2DWorld::Impl {
             if (notify) events.push_back({bodies[size_t(p.a)].collider, bodies[size_t(p.b)].collider, false});
             ErasePair(i);
         }
-        if (b.proxy >= 0) tree.DestroyProxy(b.proxy);
+        if (b.proxy >= 0) DestroyProxy(b);
         if (b.movedIndex >= 0) moved[size_t(b.movedIndex)] = -1;
         int last = active.back();
         active[size_t(b.dense)] = last;
@@ -335,7 +362,10 @@ struct Physics2DWorld::Impl {
         }
         for (int slot : active) {
             Body& b = bodies[size_t(slot)];
-            if (b.shapeDirty || b.go->transform()->Version() != b.version) Refresh(slot);
+            // A new layer moves the collider to that layer's tree and re-tests its pairs.
+            if (b.shapeDirty || b.go->transform()->Version() != b.version ||
+                (b.proxy >= 0 && b.tree != TreeOfLayer(b.go->Layer())))
+                Refresh(slot);
         }
     }
 
@@ -343,9 +373,10 @@ struct Physics2DWorld::Impl {
 
     struct PairQuery {
         Impl* im;
+        const b2DynamicTree* tree;
         int self;
         bool QueryCallback(int32 proxyId) {
-            int other = int(reinterpret_cast<intptr_t>(im->tree.GetUserData(proxyId)));
+            int other = int(reinterpret_cast<intptr_t>(tree->GetUserData(proxyId)));
             if (other == self) return true;
             Body& a = im->bodies[size_t(self)];
             Body& b = im->bodies[size_t(other)];
@@ -353,18 +384,32 @@ struct Physics2DWorld::Impl {
             if (b.movedIndex >= 0 && other < self) return true;
             if (!b2TestOverlap(a.aabb, b.aabb) || a.go == b.go) return true;
             if (!LayersCollide(a.go->Layer(), b.go->Layer()) || !Overlap(a.s, b.s)) return true;
-            uint64_t key = PairKey(self, other);
-            int idx = im->pairIndex.Find(key);
-            if (idx != PairIndex::EMPTY) {
-                im->touching[size_t(idx)].seen = true;
-            } else {
-                im->pairIndex.Insert(key, int(im->touching.size()));
-                im->touching.push_back({std::min(self, other), std::max(self, other), true});
-                im->events.push_back({a.collider, b.collider, true});
-            }
+            int idx = im->pairIndex.Find(PairKey(self, other));
+            if (idx != PairIndex::EMPTY) im->touching[size_t(idx)].seen = true;
+            else im->found.push_back({b.seq, other});
             return true;
         }
     };
+
+    // The pairs of one moved body: its layer's partners only, begun ones in enable order (so
+    // the order of enter calls depends on nothing inside the trees).
+    void QueryPairs(int slot) {
+        Body& b = bodies[size_t(slot)];
+        found.clear();
+        uint64_t met = TreesMet(b.go->Layer());
+        for (int t = 0; t < TREE_COUNT; ++t) {
+            if (!((met >> t) & 1u) || treeSize[size_t(t)] == 0) continue;
+            PairQuery q{this, &trees[size_t(t)], slot};
+            trees[size_t(t)].Query(&q, b.aabb);
+        }
+        if (found.size() > 1)
+            std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.seq < y.seq; });
+        for (const Found& f : found) {
+            pairIndex.Insert(PairKey(slot, f.other), int(touching.size()));
+            touching.push_back({std::min(slot, f.other), std::max(slot, f.other), true});
+            events.push_back({b.collider, bodies[size_t(f.other)].collider, true});
+        }
+    }
 
     void FindPairs() {
         if (moved.empty()) return;
@@ -372,10 +417,8 @@ struct Physics2DWorld::Impl {
             p.seen = bodies[size_t(p.a)].movedIndex < 0 && bodies[size_t(p.b)].movedIndex < 0;
         for (int slot : moved) {
             if (slot < 0) continue;
-            Body& b = bodies[size_t(slot)];
-            if (b.proxy < 0) continue;
-            PairQuery q{this, slot};
-            tree.Query(&q, b.aabb);
+            if (bodies[size_t(slot)].proxy < 0) continue;
+            QueryPairs(slot);
         }
         for (size_t i = touching.size(); i-- > 0;) {
             if (touching[i].seen) continue;
@@ -618,6 +661,7 @@ Physics2DWorld::Impl& Phys() {
 
 struct RayQuery {
     Physics2DWorld::Impl* im;
+    const b2DynamicTree* tree;
     uint32_t mask;
     b2Vec2 origin, dir;
     float length;
@@ -625,7 +669,7 @@ struct RayQuery {
     std::vector<RaycastHit2D>* out;
     std::vector<uint64_t>* seqs;
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        int slot = int(reinterpret_cast<intptr_t>(im->tree.GetUserData(proxyId)));
+        int slot = int(reinterpret_cast<intptr_t>(tree->GetUserData(proxyId)));
         auto& b = im->bodies[size_t(slot)];
         if (!im->Accepts(b, mask)) return input.maxFraction;
         RaycastHit2D hit;
@@ -661,8 +705,15 @@ int CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t mask, bo
     input.p2 = input.p1 + length * dir;
     input.maxFraction = 1;
     std::vector<uint64_t> seqs;
-    RayQuery q{&im, mask, input.p1, dir, length, firstOnly, &results, &seqs};
-    im.tree.RayCast(&q, input);
+    // Only the trees of the layers asked for (objects off the matrix are never hit).
+    for (int t = 0; t < Layers::COUNT; ++t) {
+        if (!((mask >> t) & 1u) || im.treeSize[size_t(t)] == 0) continue;
+        RayQuery q{&im, &im.trees[size_t(t)], mask, input.p1, dir, length, firstOnly, &results, &seqs};
+        im.trees[size_t(t)].RayCast(&q, input);
+        // The nearest hit so far shortens the ray for the other trees.
+        if (firstOnly)
+            for (auto& h : results) input.maxFraction = std::min(input.maxFraction, h.fraction);
+    }
     // Order by distance; equal distances (shared edges, several starts inside) by enable order.
     std::vector<size_t> order(results.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -680,6 +731,7 @@ int CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t mask, bo
 
 struct CircleQuery {
     Physics2DWorld::Impl* im;
+    const b2DynamicTree* tree;
     ShapeData probe;
     b2AABB box;
     const ContactFilter2D* filter;
@@ -687,7 +739,7 @@ struct CircleQuery {
     struct Found { Collider2D* c; float d2; uint64_t seq; };
     std::vector<Found> found;
     bool QueryCallback(int32 proxyId) {
-        int slot = int(reinterpret_cast<intptr_t>(im->tree.GetUserData(proxyId)));
+        int slot = int(reinterpret_cast<intptr_t>(tree->GetUserData(proxyId)));
         auto& b = im->bodies[size_t(slot)];
         if (!b2TestOverlap(box, b.aabb) || !im->Accepts(b, mask)) return true;
         if (filter && !filter->Accepts(b.collider)) return true;
@@ -702,14 +754,19 @@ void QueryCircle(Vector2 point, float radius, uint32_t mask, const ContactFilter
                  std::vector<Collider2D*>& out) {
     out.clear();
     auto& im = Phys();
-    CircleQuery q{&im, {}, {}, filter, mask, {}};
+    CircleQuery q{&im, nullptr, {}, {}, filter, mask, {}};
     q.probe.kind = Collider2D::Kind::Circle;
     q.probe.valid = true;
     q.probe.xf.Set(B2(point), 0);
     q.probe.circle.m_p.SetZero();
     q.probe.circle.m_radius = std::max(0.0f, radius);
     q.box = q.probe.AABB();
-    im.tree.Query(&q, q.box);
+    uint32_t trees = mask & (filter && filter->useLayerMask ? filter->layerMask : Physics2D::AllLayers);
+    for (int t = 0; t < Layers::COUNT; ++t) {
+        if (!((trees >> t) & 1u) || im.treeSize[size_t(t)] == 0) continue;
+        q.tree = &im.trees[size_t(t)];
+        im.trees[size_t(t)].Query(&q, q.box);
+    }
     std::sort(q.found.begin(), q.found.end(), [](const CircleQuery::Found& a, const CircleQuery::Found& b) {
         return a.d2 != b.d2 ? a.d2 < b.d2 : a.seq < b.seq;
     });

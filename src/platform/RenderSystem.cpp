@@ -84,7 +84,6 @@ void RenderSystem::Draw() {
     Color bg = Color::FromHex(0x0b1026);
     if (Camera* cam = Camera::Main()) bg = cam->backgroundColor;
     bg.a = 1;
-    ctx.painter->FillRect({0, 0, ctx.targetSize.x, ctx.targetSize.y}, bg);
 
     struct Item {
         int layer, order;
@@ -95,12 +94,16 @@ void RenderSystem::Draw() {
     static thread_local std::vector<Item> items;
     items.clear();
     items.reserve(renderers_.size());
+    bool covered = false;
     for (auto* r : renderers_) {
         Scene* scene = r->gameObject()->GetScene();
         if (scene && scene->IsHidden()) continue;
         if (!r->Prepare(ctx)) continue;
+        covered = covered || r->CoversView();
         items.push_back({r->SortingLayerIndex(), r->sortingOrder, r->BatchKey(), r->renderSeq_, r});
     }
+    // The camera's colour shows only where nothing opaque covers the whole view.
+    if (!covered) ctx.painter->FillRect({0, 0, ctx.targetSize.x, ctx.targetSize.y}, bg);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;

@@ -180,6 +180,25 @@ void BuildRibbon(const std::vector<Vector2>& pts, const std::vector<float>& widt
 
 // --- LineRenderer ----------------------------------------------------------------------
 
+namespace {
+// Per-frame working buffers of the line and trail renderers, shared by all of them and kept
+// between frames, so drawing a ribbon allocates nothing once they have grown.
+struct RibbonScratch {
+    std::vector<Vector2> world, px;
+    std::vector<float> along, widths;
+    std::vector<Color> colors;
+    std::vector<PaintVertex> verts;
+    std::vector<int> idx;
+    void Clear() {
+        world.clear(); px.clear(); along.clear(); widths.clear(); colors.clear();
+    }
+};
+RibbonScratch& Scratch() {
+    static RibbonScratch s;
+    return s;
+}
+}  // namespace
+
 void LineRenderer::Fields(FieldVisitor& v) {
     Renderer2D::Fields(v);
     v("positions", positions);
@@ -191,8 +210,8 @@ void LineRenderer::Fields(FieldVisitor& v) {
     v("loop", loop);
 }
 
-std::vector<Vector2> LineRenderer::WorldPoints() const {
-    std::vector<Vector2> out;
+void LineRenderer::WorldPoints(std::vector<Vector2>& out) const {
+    out.clear();
     out.reserve(positions.size());
     if (useWorldSpace) {
         for (auto& p : positions) out.emplace_back(p.x, p.y);
@@ -200,11 +219,11 @@ std::vector<Vector2> LineRenderer::WorldPoints() const {
         const glm::mat4& m = transform()->LocalToWorldMatrix();
         for (auto& p : positions) out.emplace_back(Vector2(m * glm::vec4(p, 1.0f)));
     }
-    return out;
 }
 
 Rect LineRenderer::Bounds() const {
-    auto pts = WorldPoints();
+    static std::vector<Vector2> pts;
+    WorldPoints(pts);
     if (pts.empty()) return Renderer2D::Bounds();
     Vector2 lo = pts[0], hi = pts[0];
     for (auto& p : pts) { lo = glm::min(lo, p); hi = glm::max(hi, p); }
@@ -212,27 +231,30 @@ Rect LineRenderer::Bounds() const {
     return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
 }
 
+bool LineRenderer::Prepare(const RenderContext& ctx) { return positions.size() >= 2 && ctx.Visible(Bounds()); }
+
 void LineRenderer::Draw(const RenderContext& ctx) {
-    auto world = WorldPoints();
+    RibbonScratch& s = Scratch();
+    s.Clear();
+    auto& world = s.world;
+    auto& along = s.along;
+    auto& px = s.px;
+    auto& widths = s.widths;
+    auto& colors = s.colors;
+    WorldPoints(world);
     if (world.size() < 2) return;
     // Width and colour follow the distance along the line, as a share of its length.
-    std::vector<float> along(world.size(), 0.0f);
+    along.assign(world.size(), 0.0f);
     for (size_t i = 1; i < world.size(); ++i) along[i] = along[i - 1] + glm::length(world[i] - world[i - 1]);
     float total = along.back();
-    std::vector<Vector2> px;
-    std::vector<float> widths;
-    std::vector<Color> colors;
-    px.reserve(world.size());
     for (size_t i = 0; i < world.size(); ++i) {
         float t = total > 0 ? along[i] / total : float(i) / float(world.size() - 1);
         px.push_back(ctx.WorldToPixel(world[i]));
         widths.push_back(std::max(mathf::LerpUnclamped(startWidth, endWidth, t) * ctx.pixelsPerUnit, 1.0f));
         colors.push_back(Lerp(startColor, endColor, t));
     }
-    std::vector<PaintVertex> verts;
-    std::vector<int> idx;
-    BuildRibbon(px, widths, colors, loop, verts, idx);
-    ctx.painter->DrawGeometry({}, verts, idx);
+    BuildRibbon(px, widths, colors, loop, s.verts, s.idx);
+    ctx.painter->DrawGeometry({}, s.verts, s.idx);
 }
 
 // --- TrailRenderer ---------------------------------------------------------------------
@@ -271,11 +293,18 @@ Rect TrailRenderer::Bounds() const {
     return {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
 }
 
+bool TrailRenderer::Prepare(const RenderContext& ctx) {
+    if (time <= 0 || (points_.empty() && !emitting)) return false;
+    return ctx.Visible(Bounds());  // a trail off screen costs nothing to draw
+}
+
 void TrailRenderer::Draw(const RenderContext& ctx) {
     if (time <= 0) return;
-    std::vector<Vector2> px;
-    std::vector<float> widths;
-    std::vector<Color> colors;
+    RibbonScratch& s = Scratch();
+    s.Clear();
+    auto& px = s.px;
+    auto& widths = s.widths;
+    auto& colors = s.colors;
     auto add = [&](Vector2 w, float age) {
         float t = mathf::Clamp01(age / time);
         px.push_back(ctx.WorldToPixel(w));
@@ -293,10 +322,8 @@ void TrailRenderer::Draw(const RenderContext& ctx) {
         add(it->position, age);
     }
     if (px.size() < 2) return;
-    std::vector<PaintVertex> verts;
-    std::vector<int> idx;
-    BuildRibbon(px, widths, colors, false, verts, idx);
-    ctx.painter->DrawGeometry({}, verts, idx);
+    BuildRibbon(px, widths, colors, false, s.verts, s.idx);
+    ctx.painter->DrawGeometry({}, s.verts, s.idx);
 }
 
 }  // namespace sw

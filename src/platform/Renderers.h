@@ -36,6 +36,9 @@ protected:
     virtual void Draw(const RenderContext& ctx) = 0;
     // Renderers with the same layer and order are grouped by this (the texture they draw).
     virtual uint32_t BatchKey() const { return 0; }
+    // True when what Prepare found to draw covers the whole view opaquely (then nothing needs
+    // to be painted under it).
+    virtual bool CoversView() const { return false; }
 
 private:
     int renderIndex_ = -1;
@@ -103,10 +106,12 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
+    bool Prepare(const RenderContext& ctx) override;
     void Draw(const RenderContext& ctx) override;
 
 private:
-    std::vector<Vector2> WorldPoints() const;
+    // The points in world space, into out (cleared first).
+    void WorldPoints(std::vector<Vector2>& out) const;
 };
 
 // A ribbon following the object: points older than `time` seconds (scaled) disappear; width and
@@ -127,6 +132,7 @@ public:
     void LateUpdate() override;
 
 protected:
+    bool Prepare(const RenderContext& ctx) override;
     void Draw(const RenderContext& ctx) override;
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/ScrollingBackground.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/RenderSystem.h"
 #include "platform/Time.h"
@@ -18,6 +21,7 @@ float Hash01(uint64_t x) {
     x ^= x >> 33;
     return float(x >> 40) / float(1ull << 24);
 }
+uint8_t ToByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
 void ScrollingBackground::Fields(FieldVisitor& v) {
@@ -78,14 +82,40 @@ void ScrollingBackground::DrawLayer(const RenderContext& ctx, int count, float s
     ctx.painter->DrawGeometry(dot, verts_, idx_);
 }
 
+void ScrollingBackground::DropGradient() {
+    if (gradientPainter_ && gradientPainter_ == Painter::Current() && gradientPainter_->IsLive(gradient_))
+        gradientPainter_->DestroyTexture(gradient_);
+    gradient_ = {};
+    gradientPainter_ = nullptr;
+}
+
+void ScrollingBackground::OnDestroy() { DropGradient(); }
+
+bool ScrollingBackground::Prepare(const RenderContext& ctx) {
+    int w = int(ctx.targetSize.x), h = int(ctx.targetSize.y);
+    if (w <= 0 || h <= 0) return false;
+    bool current = gradientPainter_ == ctx.painter && ctx.painter->IsLive(gradient_) && gradient_.width == w &&
+                   gradient_.height == h && gradientTop_ == topColor && gradientBottom_ == bottomColor;
+    if (current) return true;
+    // Made anew for a new target size (a resize), new colours or a new painter.
+    DropGradient();
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        Color c = Lerp(topColor, bottomColor, (float(y) + 0.5f) / float(h));
+        uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        uint8_t* row = &px[size_t(y) * size_t(w) * 4];
+        for (int x = 0; x < w; ++x) std::memcpy(row + size_t(x) * 4, rgba, 4);
+    }
+    gradient_ = CoversView() ? ctx.painter->CreateOpaqueTexture(w, h, px.data(), w * 4)
+                             : ctx.painter->CreateTexture(w, h, px.data(), w * 4);
+    gradientPainter_ = ctx.painter;
+    gradientTop_ = topColor;
+    gradientBottom_ = bottomColor;
+    return true;
+}
+
 void ScrollingBackground::Draw(const RenderContext& ctx) {
-    // The gradient, as two triangles with colours at the corners.
-    float w = ctx.targetSize.x, h = ctx.targetSize.y;
-    std::vector<PaintVertex> quad{{{0, 0}, topColor, {0, 0}},
-                                  {{w, 0}, topColor, {1, 0}},
-                                  {{w, h}, bottomColor, {1, 1}},
-                                  {{0, h}, bottomColor, {0, 1}}};
-    ctx.painter->DrawGeometry({}, quad, {0, 1, 2, 0, 2, 3});
+    if (gradient_) ctx.painter->DrawTexture(gradient_, {}, {0, 0, ctx.targetSize.x, ctx.targetSize.y}, Color::White());
     DrawLayer(ctx, farStarCount, farStarSize, offset_ * farSpeedFactor, 0.55f, uint64_t(seed) * 2 + 1);
     DrawLayer(ctx, nearStarCount, nearStarSize, offset_, 1.0f, uint64_t(seed) * 2 + 2);
 }

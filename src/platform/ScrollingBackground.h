@@ -27,13 +27,21 @@ public:
     void Fields(FieldVisitor& v) override;
     void Update() override;
     Rect Bounds() const override;
+    void OnDestroy() override;
 
 protected:
+    bool Prepare(const RenderContext& ctx) override;
     void Draw(const RenderContext& ctx) override;
+    bool CoversView() const override { return topColor.a >= 1 && bottomColor.a >= 1; }
 
 private:
     void DrawLayer(const RenderContext& ctx, int count, float size, float scroll, float alpha, uint64_t layerSeed);
+    void DropGradient();
     float offset_ = 0;
+    // The gradient, rasterized once at the target's size and colours, blitted every frame.
+    TextureHandle gradient_;
+    Painter* gradientPainter_ = nullptr;
+    Color gradientTop_, gradientBottom_;
     std::vector<PaintVertex> verts_;
     std::vector<int> idx_;
 };

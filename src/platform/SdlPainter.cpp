@@ -83,6 +83,28 @@ TextureHandle SdlPainter::CreateTexture(int width, int height, const void* rgba,
     return Adopt(t, width, height);
 }
 
+TextureHandle SdlPainter::CreateOpaqueTexture(int width, int height, const void* rgba, int pitchBytes) {
+    if (width <= 0 || height <= 0 || !renderer_ || !rgba) return {};
+    // In the renderer's own pixel format, so that drawing it needs no conversion either.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
+        !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]) && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4)
+        format = info.texture_formats[0];
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        Log::Error("texture {}x{} not created: {}", width, height, SDL_GetError());
+        return {};
+    }
+    std::vector<uint8_t> native(size_t(width) * size_t(height) * 4);
+    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitchBytes, format, native.data(), width * 4) != 0)
+        Log::Error("texture {}x{}: pixels not converted: {}", width, height, SDL_GetError());
+    SDL_UpdateTexture(t, nullptr, native.data(), width * 4);
+    TextureHandle h = Adopt(t, width, height);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    return h;
+}
+
 void SdlPainter::UpdateTexture(TextureHandle tex, const void* rgba, int pitchBytes) {
     if (SDL_Texture* t = Native(tex); t && rgba) SDL_UpdateTexture(t, nullptr, rgba, pitchBytes);
 }

@@ -25,6 +25,7 @@ public:
     Vector2 TargetSize() const override { return {float(targetW_), float(targetH_)}; }
     TextureHandle CreateTexture(int width, int height, const void* rgba, int pitchBytes) override;
     void UpdateTexture(TextureHandle tex, const void* rgba, int pitchBytes) override;
+    TextureHandle CreateOpaqueTexture(int width, int height, const void* rgba, int pitchBytes) override;
     void DestroyTexture(TextureHandle tex) override;
     TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }

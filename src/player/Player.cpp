@@ -1,4 +1,5 @@
 #include "player/Player.h"
+#include "player/PlayerContact.h"
 
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
@@ -79,6 +80,7 @@ int Player::Level() const { return PlayerPrefs::GetInt(SavedKeys::ShipLevel(ID),
 
 void Player::Awake() {
     if (!Instance) Instance = this;
+    if (!GetComponent<PlayerContact>()) gameObject()->AddComponent<PlayerContact>();  // enemies reach the ship through it
     isKillOnInvisible = false;
     isShowDamagePopup = false;
 }

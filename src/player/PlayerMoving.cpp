@@ -1,5 +1,6 @@
 #include "player/PlayerMoving.h"
 
+#include "core/BossZoom.h"
 #include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -35,13 +36,22 @@ void PlayerMoving::Start() {
     SettingMovingBorders();
     radius = spriteHeight / 2 - radiusOffset;
     startPos_ = transform()->Position();
+    // The borders follow the view: every step of the boss zoom, and the play area's zoom.
+    CameraView::OnViewChanged.Add(this, &PlayerMoving::SettingMovingBorders);
+    BoundaryController::OnBoundaryChanged.Add(this, &PlayerMoving::SettingMovingBorders);
+}
+
+void PlayerMoving::OnDestroy() {
+    CameraView::OnViewChanged.Remove(this, &PlayerMoving::SettingMovingBorders);
+    BoundaryController::OnBoundaryChanged.Remove(this, &PlayerMoving::SettingMovingBorders);
 }
 
 void PlayerMoving::SettingMovingBorders() {
-    Vector2 tr = CameraView::TopRightWorld();  // the camera looks at the origin
-    borders.minX = -tr.x + borders.minXOffset;
+    // The corners of what the camera shows, wherever it sits and however far it is zoomed out.
+    Vector2 bl = CameraView::BottomLeftWorld(), tr = CameraView::TopRightWorld();
+    borders.minX = bl.x + borders.minXOffset;
     borders.maxX = tr.x - borders.maxXOffset;
-    borders.minY = -tr.y + borders.minYOffset;
+    borders.minY = bl.y + borders.minYOffset;
     borders.maxY = tr.y - borders.maxYOffset;
 }
 

@@ -43,7 +43,9 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
+    // The rectangle inside the camera's view, inset by the offsets.
     void SettingMovingBorders();
     void MakeMove(float x, float y, float z, float speed);
     void MakeMove(float x, float y, float z);

@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
+#include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/Spawning.h"
@@ -18,6 +19,7 @@ namespace sw {
 
 SW_REGISTER_COMPONENT(CoinSpawner);
 SW_REGISTER_COMPONENT(CoinObject);
+SW_REGISTER_COMPONENT(CoinCounterTarget);
 SW_REGISTER_COMPONENT(RepairItem);
 
 void ShowPowerupChoice(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial) {
@@ -67,12 +69,35 @@ Routine CoinSpawner::Fly(Ref<GameObject> coin, bool tutorial) {
     if (!coin) co_return;
     if (!tutorial) {
         float d = Random::Range(0.5f, 1.0f);
-        Vector3 target = endPos ? endPos->Position() : coin->transform()->Position();
-        TweenMove(coin->transform(), target, d);
+        TweenMove(coin->transform(), Target(coin->transform()->Position()), d);
         TweenScale(coin->transform(), Vector3(0.2f, 0.2f, 0.2f), d);
         co_await Wait(d);
     }
     if (coin) Destroy(coin.Get());
+}
+
+Vector3 CoinSpawner::Target(Vector3 fallback) const {
+    if (auto* counter = CoinCounterTarget::Instance.Get(); counter && counter->gameObject()->ActiveInHierarchy())
+        return counter->WorldPoint();
+    return endPos ? endPos->Position() : fallback;
+}
+
+void CoinCounterTarget::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void CoinCounterTarget::OnDestroy() {
+    if (Instance.Get() == this) Instance.Reset();
+}
+
+Vector3 CoinCounterTarget::WorldPoint() const {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt || !gameObject()->GetComponentInParent<Canvas>()) return transform()->Position();
+    // On a screen-space canvas the rect is in screen pixels.
+    Rect r = rt->WorldRect();
+    Vector3 p = CameraView::ScreenToWorldPoint(Vector3(r.x + r.width / 2, r.y + r.height / 2, 0));
+    p.z = 0;
+    return p;
 }
 
 // --- repair ---

@@ -17,6 +17,8 @@ public:
     void Start() override;
     void HandleSpawnCoin(Vector3 position, int amount);
     int SpawnedCount() const { return spawned_; }
+    // Where the coins end: the coin counter as drawn now, else endPos.
+    Vector3 Target(Vector3 fallback) const;
 
 private:
     Routine Fly(Ref<GameObject> coin, bool tutorial);
@@ -25,6 +27,18 @@ private:
 
 class CoinObject : public Behaviour {
     SW_COMPONENT(CoinObject)
+};
+
+// Marks the coin counter of the level's interface (its coin icon): scattered coins fly to where
+// it is drawn, on whatever screen shape. Without one the spawner's endPos is used.
+class CoinCounterTarget : public Behaviour {
+    SW_COMPONENT(CoinCounterTarget)
+public:
+    static inline Ref<CoinCounterTarget> Instance;
+    void Awake() override;
+    void OnDestroy() override;
+    // The world point under the centre of the marked element (its position for a world object).
+    Vector3 WorldPoint() const;
 };
 
 class RepairItem : public Behaviour {

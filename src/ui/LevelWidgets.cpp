@@ -156,6 +156,7 @@ void DiamondController::Start() {
     auto* ev = Hub();
     if (!ev) return;
     ev->OnSpawnDiamondAndRepair.Add(this, &DiamondController::HandleSpawn);
+    ev->OnGameOver.Add(this, &DiamondController::LandAll);
     Ref<DiamondController> self = this;
     ev->OnUpdateDiamondText.Add([self](int n) {
         if (!self) return;
@@ -166,11 +167,23 @@ void DiamondController::Start() {
 void DiamondController::HandleSpawn(Vector3 position, int dProb, int) {
     if (!Drops(Random::Range(0, 100), dProb)) return;
     ++dropped;
+    int id = nextFlight_++;
     GameObject* gem = SpawnTemplate(gemTemplate, position);
-    if (gem) StartRoutine(Fly(gem));
-    else if (auto* gc = GameController::Instance.Get()) gc->SetDiamondCount(gc->DiamondCount() + 1);
+    flying_[id] = gem;
+    if (gem) StartRoutine(Fly(id, gem));
+    else Land(id);
 }
-Routine DiamondController::Fly(Ref<GameObject> gem) {
+void DiamondController::Land(int id) {
+    auto it = flying_.find(id);
+    if (it == flying_.end()) return;  // landed already
+    if (GameObject* gem = it->second.Get()) Destroy(gem);
+    flying_.erase(it);
+    if (auto* gc = GameController::Instance.Get()) gc->SetDiamondCount(gc->DiamondCount() + 1);
+}
+void DiamondController::LandAll() {
+    while (!flying_.empty()) Land(flying_.begin()->first);
+}
+Routine DiamondController::Fly(int id, Ref<GameObject> gem) {
     // The counter is an interface element (screen pixels); the gem flies in the world to the
     // point under it.
     Vector3 target = transform()->Position();
@@ -178,8 +191,7 @@ Routine DiamondController::Fly(Ref<GameObject> gem) {
     target.z = 0;
     Tween::Move(gem->transform(), target, 0.8f).SetEase(Ease::InQuad);
     co_await Wait(0.8f);
-    if (gem) Destroy(gem.Get());
-    if (auto* gc = GameController::Instance.Get()) gc->SetDiamondCount(gc->DiamondCount() + 1);
+    Land(id);
 }
 
 // --- labels ---

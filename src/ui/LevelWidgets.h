@@ -2,6 +2,7 @@
 // The level's widgets. They listen to the hub's events and show what they carry; two act on the
 // game: the ship's health bar refills the ship after a revive, and the gem counter decides the
 // gem drop of a kill.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,17 @@ public:
     void HandleSpawn(Vector3 position, int dProb, int rProb);
     // The draw itself: a uniform integer in [0, 100) below the chance drops a gem.
     static bool Drops(int roll, int dProb) { return roll < dProb; }
+    // Gems on their way to the counter.
+    int InFlight() const { return int(flying_.size()); }
+    // The level has ended: every gem still flying reaches the counter now, before the rewards
+    // are paid, so each gem counted is also saved.
+    void LandAll();
 
 private:
-    Routine Fly(Ref<GameObject> gem);
+    Routine Fly(int id, Ref<GameObject> gem);
+    void Land(int id);
+    std::map<int, Ref<GameObject>> flying_;
+    int nextFlight_ = 0;
 };
 
 // Sub-level label ("AREA CLEAR", wave number, boss name).

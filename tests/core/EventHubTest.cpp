@@ -63,20 +63,27 @@ TEST_F(EventHubTest, HandlerAddedDuringRaiseRunsFromTheNextRaise) {
 }
 
 TEST_F(EventHubTest, RemoveDropsTheLastOccurrenceOnly) {
+    static int hits;  // outlives the subscriber
+    hits = 0;
     struct Counter : Behaviour {
-        int n = 0;
-        void Hit() { ++n; }
+        void Hit() { ++hits; }
     };
     auto* c = GameObject::Create("c")->AddComponent<Counter>();
     hub->OnMoveInY.Add(c, &Counter::Hit);
     hub->OnMoveInY.Add(c, &Counter::Hit);
     hub->OnMoveInY.Remove(c, &Counter::Hit);
     hub->MakeMoveInY();
-    EXPECT_EQ(c->n, 1);
+    EXPECT_EQ(hits, 1);
     // A destroyed subscriber that never unsubscribed is skipped.
+    int others = 0;
+    hub->OnMoveInY.Add([&] { ++others; });
     World::Get().DestroyImmediate(c->gameObject());
     hub->MakeMoveInY();
-    hub->MakeMoveOutY();  // nobody listens: nothing happens
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(others, 1);  // the living ones still hear it
+    EXPECT_EQ(hub->OnMoveOutY.Count(), 0u);
+    hub->MakeMoveOutY();  // nobody listens: a raise is harmless
+    EXPECT_EQ(hits, 1);
 }
 
 TEST_F(EventHubTest, PayloadsArriveUnchanged) {

@@ -200,6 +200,25 @@ TEST_F(DailyCountersTest, SameCalendarDayKeepsCountersNextDayResetsThem) {
     }
 }
 
+// A store that lost its recorded day (wiped since the last start) has not refilled today.
+TEST_F(DailyCountersTest, NoRecordedDayCountsAsANewDay) {
+    for (const char* lost : {"login-day", "login-year"}) {
+        SCOPED_TRACE(lost);
+        PlayerPrefs::DeleteAll();
+        StartController();
+        SetSpentCounters();
+        PlayerPrefs::DeleteKey(lost);
+        StartController();
+        EXPECT_EQ(PlayerPrefs::GetInt("num-of-ads-reward"), 3);
+        EXPECT_EQ(PlayerPrefs::GetInt("gemsToday"), 0);
+        EXPECT_TRUE(PlayerPrefs::HasKey("login-day"));
+        EXPECT_TRUE(PlayerPrefs::HasKey("login-year"));
+        SetSpentCounters();
+        StartController();  // recorded now: the same day keeps them
+        EXPECT_EQ(PlayerPrefs::GetInt("num-of-ads-reward"), 0);
+    }
+}
+
 TEST_F(DailyCountersTest, DeveloperShortcutMakesTheNextStartANewDay) {
     StartController();
     SetSpentCounters();

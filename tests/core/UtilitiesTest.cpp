@@ -85,20 +85,20 @@ TEST_F(BossZoomTest, GameOverZoomsBackInWithoutCallback) {
     EXPECT_LE(CameraView::OrthographicSize(), 5.5f);
 }
 
+// The change is announced once per zoom, when the controller's bounds already hold the new size
+// (the ship's borders follow it: the player's movement tests).
 TEST_F(BossZoomTest, BoundaryReturnsToItsStartSizeAndTellsTheShip) {
     auto* gc = GameObject::Create("GC")->AddComponent<GameController>();
     gc->boundary = playArea;
-    int changes = 0;
-    uint64_t t = BoundaryController::OnBoundaryChanged.Add([&] { ++changes; });
+    std::vector<bool> insideWhenTold;  // is (4.4, 7.4) inside the play area at each announcement
+    uint64_t t = BoundaryController::OnBoundaryChanged.Add([&] { insideWhenTold.push_back(!gc->CheckOutsideBoundary(4.4f, 7.4f)); });
     hub->BossStart(nullptr);
     Seconds(1);
-    EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(gc->CheckOutsideBoundary(4.4f, 7.4f));  // inside the grown area
+    EXPECT_EQ(insideWhenTold, (std::vector<bool>{true}));  // inside the grown area
     hub->BossFinish(nullptr);
     Seconds(1);
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(insideWhenTold, (std::vector<bool>{true, false}));
     EXPECT_EQ(playArea->size, Vector2(6, 10));
-    EXPECT_TRUE(gc->CheckOutsideBoundary(4.4f, 7.4f));
     BoundaryController::OnBoundaryChanged.Remove(t);
 }
 

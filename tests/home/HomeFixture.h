@@ -136,6 +136,7 @@ protected:
     static int Gems() { return PlayerPrefs::GetInt(PrefID::DIAMOND_COUNT_ID, -1); }
     static void SetCoins(int c) { PlayerPrefs::SetInt(PrefID::COIN_COUNT_ID, c); }
     static void SetGems(int g) { PlayerPrefs::SetInt(PrefID::DIAMOND_COUNT_ID, g); }
+    static void SetNow(DateTime local) { Device::SetLocalClock(local); }
 };
 
 }  // namespace sw::test

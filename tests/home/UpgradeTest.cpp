@@ -51,6 +51,7 @@ protected:
         ASSERT_TRUE(panel);
     }
     void Open() {
+        Frames(1);  // the home buttons come back on the frame after a panel closes
         ASSERT_TRUE(TapOn(panel->openButton.Get()));
         ASSERT_TRUE(panel->isOpen);
         Seconds(0.35f);  // the window pops in

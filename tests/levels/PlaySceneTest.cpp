@@ -134,13 +134,16 @@ TEST_F(PlaySceneTest, ARandomWaveStartsOneOfItsGroupsInItsPlace) {
 }
 
 TEST_F(PlaySceneTest, AStoredLevelBeyondTheLastResetsToOneAndPlaysTheLast) {
-    StoreProgress(4);  // three levels ship
+    LevelData data;
+    ASSERT_TRUE(Resources::ReadRecord("data/LevelData.json", &data,
+                                      [](void* r, FieldVisitor& v) { static_cast<LevelData*>(r)->Fields(v); }));
+    StoreProgress(data.Count() + 1);  // one past the last level that ships
     LogCapture log;
     TapToPlay();
     EXPECT_TRUE(log.Contains("Reach max lv and turn to 1", LogLevel::Error));
     EXPECT_EQ(PlayerPrefs::GetInt(PrefID::NEXT_LEVEL_ID), 1);
     ASSERT_NE(Level(), nullptr);
-    EXPECT_EQ(Level()->levelIndex, 3);
+    EXPECT_EQ(Level()->levelIndex, data.Count());
 }
 
 TEST_F(PlaySceneTest, TheTutorialLevelPlaysWhileTheTutorialIsOn) {
@@ -186,7 +189,7 @@ TEST_F(PlaySceneTest, EveryLevelHasTwoOrThreeSubLevelsOfGroupRandomAndMovingWave
 
 TEST_F(PlaySceneTest, ThreeShipsWithAtLeastThreeWeaponLevelsFireTheirVolleys) {
     auto* loader = PlayerShipLoader::Instance.Get();
-    ASSERT_EQ(loader->Count(), 3);
+    ASSERT_GE(loader->Count(), 3);  // every ship of the hangar's catalogue
     Game().SetIsPlaying(true);
     for (int id = 0; id < loader->Count(); ++id) {
         loader->ChangeShip(id);

@@ -239,6 +239,56 @@ TEST_F(TriggerTest, LayerMatrixKeepsIgnoredLayersApart) {
     EXPECT_TRUE(logs.Contains("broken.json: not a JSON object"));
 }
 
+// Each layer's colliders sit in a tree of their own: a collider whose layer changes while it is
+// enabled (and still) moves to its new layer's tree, meets that layer's partners and is found by
+// queries of that layer only.
+TEST_F(TriggerTest, LayerChangeOfALiveColliderMovesItBetweenTrees) {
+    Layers::Define(8, "Enemy");
+    Layers::Define(9, "EnemyBullet");
+    Layers::Define(10, "Player");
+    Physics2D::IgnoreLayerCollision(8, 9);
+    Probe *pa, *pb;
+    auto* a = Make("a", {0, 0}, &pa);
+    auto* b = Make("b", {0.3f, 0}, &pb);
+    a->SetLayer(8);
+    b->SetLayer(9);
+    Steps(1);
+    EXPECT_TRUE(pa->log.empty());
+    auto found = [](uint32_t mask) { return Physics2D::OverlapCircle({0.3f, 0}, 0.05f, mask); };
+    auto hit = [](uint32_t mask) { return Physics2D::Raycast({0.3f, 5}, {0, -1}, 10, mask).collider; };
+    Collider2D* bc = b->GetComponent<Collider2D>();
+    EXPECT_EQ(found(1u << 9), bc);
+    EXPECT_EQ(hit(1u << 9), bc);
+
+    b->SetLayer(10);
+    Steps(1);
+    EXPECT_EQ(pa->log, (std::vector<std::string>{"enter:b"}));
+    EXPECT_EQ(pb->log, (std::vector<std::string>{"enter:a"}));
+    EXPECT_EQ(found(1u << 9), nullptr);
+    EXPECT_EQ(hit(1u << 9), nullptr);
+    EXPECT_EQ(found(1u << 10), bc);
+    EXPECT_EQ(hit(1u << 10), bc);
+
+    b->SetLayer(9);
+    Steps(1);
+    EXPECT_EQ(pa->log, (std::vector<std::string>{"enter:b", "exit:b"}));
+    // Moving the other one now does not find it in the tree it left.
+    a->transform()->Translate({0.01f, 0, 0});
+    Steps(1);
+    EXPECT_EQ(pa->log.size(), 2u);
+    EXPECT_EQ(found(1u << 9), bc);
+    EXPECT_EQ(found(1u << 10), nullptr);
+
+    // A layer number outside the matrix meets every layer.
+    b->SetLayer(40);
+    Steps(1);
+    EXPECT_EQ(pa->log.back(), "enter:b");
+    World::Get().DestroyImmediate(b);
+    Steps(1);
+    EXPECT_EQ(pa->log.back(), "exit:b");
+    EXPECT_EQ(World::Get().Service<Physics2DWorld>().OverlapCount(), 0);
+}
+
 TEST_F(TriggerTest, ProjectSettingsFileIsReadable) {
     // Other tests rename layers; the matrix names the shipped ones, so load those first.
     auto file = Resources::LoadText(ProjectSettings::PATH);

@@ -453,6 +453,63 @@ TEST_F(RenderTest, BackgroundFillsTheViewWithTheGradientAndScrolls) {
     Time::timeScale = 1;
 }
 
+// Trails, lines and particle systems wholly outside the view are not drawn at all.
+TEST_F(RenderTest, TrailsLinesAndParticlesOffScreenAreCulled) {
+    MainCamera();
+    auto trail = [](Vector2 at) {
+        auto* go = GameObject::Create("trail");
+        go->transform()->SetPosition(at);
+        auto* t = go->AddComponent<TrailRenderer>();
+        t->time = 10;
+        return t;
+    };
+    TrailRenderer* seen = trail({0, 0});
+    TrailRenderer* hidden = trail({0, 20});
+    auto* lineGo = GameObject::Create("line");
+    auto* line = lineGo->AddComponent<LineRenderer>();
+    line->SetPositions({{-40, 30, 0}, {40, 30, 0}});
+    auto* psGo = GameObject::Create("ps");
+    psGo->transform()->SetPosition(Vector3(30, 0, 0));
+    auto* ps = psGo->AddComponent<ParticleSystem>();
+    ps->Play();
+    app->Frame();
+    for (int i = 1; i <= 5; ++i) {
+        seen->transform()->SetPosition(Vector3(0.2f * float(i), 0, 0));
+        hidden->transform()->SetPosition(Vector3(0.2f * float(i), 20, 0));
+        app->Frame();
+    }
+    ASSERT_GT(ps->ParticleCount(), 0);
+    const auto& order = RenderSystem::Get().LastOrder();
+    auto drawn = [&](Renderer2D* r) { return std::find(order.begin(), order.end(), r) != order.end(); };
+    EXPECT_TRUE(drawn(seen));
+    EXPECT_FALSE(drawn(hidden));
+    EXPECT_FALSE(drawn(line));
+    EXPECT_FALSE(drawn(ps));
+    // Brought into view, they draw again.
+    line->SetPositions({{-4, 0, 0}, {4, 0, 0}});
+    psGo->transform()->SetPosition(Vector3(0, 0, 0));
+    ps->Simulate(0.1f);
+    app->Frame();
+    EXPECT_TRUE(drawn(line));
+    EXPECT_TRUE(drawn(ps));
+}
+
+// The gradient is made once for the target's size and made again when the target changes.
+TEST_F(RenderTest, BackgroundGradientFollowsAResize) {
+    MainCamera();
+    auto* bg = GameObject::Create("bg")->AddComponent<ScrollingBackground>();
+    bg->nearStarCount = bg->farStarCount = 0;
+    app->Frame();
+    app->Resize(270, 480);
+    app->Frame();
+    ExpectColor(app->ReadPixel(135, 0), Color::FromHex(0x0b1026));
+    ExpectColor(app->ReadPixel(135, 479), Color::FromHex(0x1b1140));
+    ExpectColor(app->ReadPixel(269, 240), Lerp(Color::FromHex(0x0b1026), Color::FromHex(0x1b1140), 0.5f), 0.01f);
+    bg->bottomColor = Color::FromHex(0xff0000);
+    app->Frame();
+    ExpectColor(app->ReadPixel(135, 479), Color::FromHex(0xff0000));
+}
+
 TEST_F(RenderTest, NothingDrawsWithoutAPainterAndNothingCrashes) {
     TempAssets assets;
     assets.Square("sprites/a.svg", "#ff0000");

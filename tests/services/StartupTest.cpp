@@ -65,9 +65,15 @@ TEST_F(StartupTest, EverySceneLoadIsLoggedAndMakesTheAdClientOnce) {
 
 TEST_F(StartupTest, LowMemoryOnlyFreesUnusedAssets) {
     ApplicationStart::OnStartBeforeSceneLoad();
+    auto held = Resources::LoadText("data/LoadingTips.json");
+    ASSERT_TRUE(held);
+    std::weak_ptr<TextAsset> dropped = Resources::LoadText("data/LevelData.json");
+    ASSERT_FALSE(dropped.expired());  // the cache keeps it while nothing else does
     Device::NotifyLowMemory();
     Frames(1);
-    EXPECT_EQ(Count<FirebaseService>(), 1u);
+    EXPECT_TRUE(dropped.expired());                                  // freed
+    EXPECT_EQ(Resources::LoadText("data/LoadingTips.json"), held);  // still in use: kept
+    EXPECT_EQ(Count<FirebaseService>(), 1u);                         // the game goes on
 }
 
 TEST(AppConfigTest, ShippedSettingsHaveTheStatedShapes) {

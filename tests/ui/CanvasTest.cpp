@@ -121,6 +121,38 @@ TEST_F(UiFixture, CanvasesDrawInSortingOrderAndHierarchyOrder) {
     EXPECT_EQ(painter.calls[0].dst.width, 10);
 }
 
+// The walk keeps what it found on each object; adding or removing a component is seen at once.
+TEST_F(UiFixture, ComponentsAddedOrRemovedAfterAWalkAreSeenNextFrame) {
+    RecordingPainter painter;
+    Painter::SetCurrent(&painter);
+    RectTransform* box = Box("Box", canvasGo->transform(), {0, 0}, {200, 200});
+    Frames();
+    EXPECT_TRUE(painter.calls.empty());
+
+    Image* img = box->gameObject()->AddComponent<Image>();
+    img->color = Color::FromHex(0x00ff00);
+    painter.calls.clear();
+    Frames();
+    ASSERT_EQ(painter.calls.size(), 1u);
+    EXPECT_EQ(painter.calls[0].color, img->color);
+
+    auto* group = box->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0;  // a group at zero alpha hides its subtree
+    painter.calls.clear();
+    Frames();
+    EXPECT_TRUE(painter.calls.empty());
+
+    Destroy(group);
+    painter.calls.clear();
+    Frames(2);
+    EXPECT_FALSE(painter.calls.empty());
+    Destroy(img);
+    Frames();
+    painter.calls.clear();
+    Frames();
+    EXPECT_TRUE(painter.calls.empty());
+}
+
 TEST_F(UiFixture, RaycastSkipsNonTargetsInactiveAndMaskedOut) {
     Frames();
     Image* a = ImageBox("A", canvasGo->transform(), {0, 0}, {300, 300});

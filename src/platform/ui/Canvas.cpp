@@ -145,28 +145,56 @@ WalkState InitialState(Canvas* root) {
     return st;
 }
 
+// The components of one object the walk looks at, found once (by cast) and kept on the object
+// until its components change.
+struct UiParts : GameObject::ComponentCache {
+    Canvas* canvas = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask2D* mask = nullptr;
+    RectTransform* rect = nullptr;
+    std::vector<const SubtreeFade*> fades;
+    std::vector<Graphic*> graphics;
+};
+
+const UiParts& PartsOf(GameObject* go) {
+    if (auto* cached = static_cast<UiParts*>(go->GetComponentCache())) return *cached;
+    auto parts = std::make_unique<UiParts>();
+    parts->rect = dynamic_cast<RectTransform*>(go->transform());
+    for (auto& c : go->Components()) {
+        Component* raw = c.get();
+        if (!parts->canvas) parts->canvas = dynamic_cast<Canvas*>(raw);
+        if (!parts->group) parts->group = dynamic_cast<CanvasGroup*>(raw);
+        if (!parts->mask) parts->mask = dynamic_cast<RectMask2D*>(raw);
+        if (auto* f = dynamic_cast<const SubtreeFade*>(raw)) parts->fades.push_back(f);
+        if (auto* g = dynamic_cast<Graphic*>(raw)) parts->graphics.push_back(g);
+    }
+    const UiParts& out = *parts;
+    go->SetComponentCache(std::move(parts));
+    return out;
+}
+
+template <class T> bool Live(const T* c) { return c && !c->IsDestroying(); }
+
 template <class Fn>
 void Walk(Transform* t, WalkState st, bool isRoot, Fn& fn) {
     GameObject* go = t->gameObject();
     if (!go->ActiveInHierarchy() || go->IsDestroying()) return;
+    const UiParts& parts = PartsOf(go);
     if (!isRoot)
-        if (auto* c = go->GetComponent<Canvas>(); c && c->IsEnabled() && c->overrideSorting) return;
-    if (auto* g = go->GetComponent<CanvasGroup>(); g && g->IsEnabled()) {
+        if (Canvas* c = parts.canvas; Live(c) && c->IsEnabled() && c->overrideSorting) return;
+    if (CanvasGroup* g = parts.group; Live(g) && g->IsEnabled()) {
         if (g->ignoreParentGroups) { st.alpha = g->alpha; st.blocks = g->blocksRaycasts; }
         else { st.alpha *= g->alpha; st.blocks = st.blocks && g->blocksRaycasts; }
     }
-    for (auto& c : go->Components())
-        if (auto* f = dynamic_cast<const SubtreeFade*>(c.get())) st.alpha *= f->SubtreeAlpha();
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->IsEnabled()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-            Rect r = rt->WorldRect();
-            st.clip = st.clipped ? Intersect(st.clip, r) : r;
-            st.clipped = true;
-        }
+    for (const SubtreeFade* f : parts.fades) st.alpha *= f->SubtreeAlpha();
+    if (RectMask2D* m = parts.mask; Live(m) && m->IsEnabled() && parts.rect) {
+        Rect r = parts.rect->WorldRect();
+        st.clip = st.clipped ? Intersect(st.clip, r) : r;
+        st.clipped = true;
     }
-    if (dynamic_cast<RectTransform*>(t))
-        for (auto* g : go->GetComponents<Graphic>())
-            if (g->IsEnabled()) fn(g, st);
+    if (parts.rect)
+        for (Graphic* g : parts.graphics)
+            if (!g->IsDestroying() && g->IsEnabled()) fn(g, st);
     for (size_t i = 0; i < t->Children().size(); ++i) Walk(t->Children()[i], st, false, fn);
 }
 

@@ -1,0 +1,118 @@
+#include "levels/AutoPlayHazards.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "enemies/Bombs.h"
+#include "enemies/Hunters.h"
+#include "enemies/Obstacles.h"
+
+namespace sw {
+
+namespace {
+constexpr float SHIP_HALF_WIDTH = 0.55f;
+Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+}  // namespace
+
+BotHazards BotHazards::Gather(float shipY) {
+    BotHazards h;
+    // Laser lines: a laser enemy that fires, or a sniper showing its aim, hurts along its down side.
+    for (auto* e : World::Get().FindObjectsOfType<BaseEnemyHunter>()) {
+        if (e->isDestroyed || !e->IsLaser()) continue;
+        bool aiming = e->isAttackLazer || (e->gun && e->gun->ActiveSelf());
+        Vector3 d = e->transform()->Down();
+        h.lines.push_back({XY(e->transform()->Position()), {d.x, d.y}, aiming ? 0.8f : 0.55f, aiming ? 6.0f : 1.5f});
+    }
+    // Divers: the dive line while diving or aiming, the body always.
+    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>()) {
+        if (d->isDestroyed) continue;
+        Vector3 dir = d->transform()->Down();
+        h.lines.push_back({XY(d->transform()->Position()), {dir.x, dir.y}, 0.75f, d->dive.isAttacking ? 5.0f : 0.3f});
+    }
+    for (auto* b : World::Get().FindObjectsOfType<TNT>()) {
+        if (b->isDestroyed && !b->isExploded) continue;
+        Vector2 c = XY(b->transform()->Position());
+        // A bomb's trigger ring arms it; its blast ring reaches attackRadius.
+        float r = b->IsArmed() || b->isExploded ? b->attackRadius + 0.4f : b->detectRadius + 0.9f;
+        h.discs.push_back({c, r, b->IsArmed() ? 8.0f : 4.0f});
+        if (auto* dive = dynamic_cast<EnemyTuSatTNT*>(b); dive && !b->isExploded) {
+            Vector3 dir = b->transform()->Down();
+            h.lines.push_back({c, {dir.x, dir.y}, 0.9f, dive->dive.isAttacking ? 5.0f : 0.3f});
+        }
+    }
+    for (auto* f : World::Get().FindObjectsOfType<Fence>()) {
+        if (f->IsBroken() || !f->blockLeft || !f->blockRight) continue;
+        Vector3 a = f->blockLeft->transform()->Position(), b = f->blockRight->transform()->Position();
+        h.spans.push_back({std::min(a.x, b.x), std::max(a.x, b.x), (a.y + b.y) / 2});
+        h.fencePosts.push_back(XY(a));
+        h.fencePosts.push_back(XY(b));
+    }
+    for (auto* u : World::Get().FindObjectsOfType<UndestroyableBlock>()) {
+        Vector3 p = u->transform()->Position();
+        if (p.y > shipY - 0.5f) h.discs.push_back({{p.x, std::max(p.y - 2.0f, shipY)}, 1.1f, 3.0f});
+    }
+    // What to shoot first in the lane: the lowest meteorite or block above the ship.
+    auto consider = [&](Vector3 p) {
+        if (p.y < shipY + 0.8f || p.y > 5.3f) return;
+        if (p.y < h.laneTargetY) {
+            h.laneTargetY = p.y;
+            h.laneTargetX = p.x;
+            h.hasLaneTarget = true;
+        }
+    };
+    for (auto* m : World::Get().FindObjectsOfType<Meteorite>()) {
+        if (m->isDestroyed) continue;
+        Vector3 p = m->transform()->Position();
+        consider(p);
+        if (std::fabs(p.y - shipY) < 2.2f) h.discs.push_back({XY(p), 1.0f, 4.0f});  // too close to ram
+    }
+    // A diver hovering before its dive is shot down from below; once it dives the line above says
+    // where not to be.
+    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>())
+        if (!d->isDestroyed && !d->dive.isAttacking) consider(d->transform()->Position());
+    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatTNT>())
+        if (!d->isExploded && !d->dive.isAttacking) consider(d->transform()->Position());
+    for (auto* b : World::Get().FindObjectsOfType<BaseBlock>())
+        if (!b->isDestroyed && !dynamic_cast<FenceBlock*>(b)) consider(b->transform()->Position());
+    return h;
+}
+
+float BotHazards::Cost(float x, float shipY) const {
+    float cost = 0;
+    for (const auto& l : lines) {
+        if (l.dir.y > -0.05f) continue;  // only what points down the screen reaches the ship
+        float t = (shipY - l.from.y) / l.dir.y;
+        if (t < 0) continue;
+        float lx = l.from.x + l.dir.x * t;
+        float gap = std::fabs(lx - x) - SHIP_HALF_WIDTH;
+        if (gap < l.width) cost += l.weight * (1 - std::max(gap, 0.0f) / l.width);
+    }
+    for (const auto& s : spans) {
+        float dy = s.y - shipY;
+        if (dy < -0.8f || dy > 3.0f) continue;
+        if (x > s.minX - SHIP_HALF_WIDTH && x < s.maxX + SHIP_HALF_WIDTH) cost += dy < 1.2f ? 8.0f : 2.0f;
+    }
+    for (const auto& d : discs) {
+        float dx = std::fabs(d.centre.x - x), dy = d.centre.y - shipY;
+        if (dy < -d.radius || dy > d.radius + 3.0f) continue;
+        if (dx < d.radius + SHIP_HALF_WIDTH) cost += d.weight * (1 - dx / (d.radius + SHIP_HALF_WIDTH));
+    }
+    return cost;
+}
+
+bool BotHazards::FenceAim(float shipX, float shipY, float& aimX) const {
+    bool found = false;
+    float best = 1e9f;
+    for (const auto& p : fencePosts) {
+        if (p.y < shipY + 1.5f) continue;
+        float d = std::fabs(p.x - shipX) + (p.y - shipY) * 0.2f;
+        if (d < best) {
+            best = d;
+            aimX = p.x;
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace sw
