@@ -22,6 +22,7 @@
 #include "platform/vendor/Vendors.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
+#include "powerups/PowerupController.h"
 
 namespace sw {
 
@@ -78,8 +79,15 @@ protected:
         GameObject* go = LevelLoader::Instance->CurrentLevel();
         return go ? go->GetComponent<LevelController>() : nullptr;
     }
-    // Destroys every enemy of the running waves (as the ship's guns would, one kill each).
+    // Takes the first card of a power-up choice once its cards have settled.
+    static void TakeFirstPowerUpCard() {
+        if (auto* pc = PowerupController::Instance.Get(); pc && pc->IsSpinFinished())
+            pc->selectionButtons.front()->HandleOnClick();
+    }
+    // Destroys every enemy of the running waves (as the ship's guns would, one kill each) and
+    // takes the first card of a power-up choice.
     static int KillActiveEnemies() {
+        TakeFirstPowerUpCard();
         int n = 0;
         for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>())
             if (!e->isDestroyed) {

@@ -405,6 +405,9 @@ void EnemyTuSatCollision::Start() {
 void EnemyTuSatCollision::ActiveObject() { StartRoutine(Begin()); }
 
 Routine EnemyTuSatCollision::Begin() {
+    // A wave starts its members before their first frame: find the mover here too.
+    if (!moving) moving = GetComponent<DirectMoving>();
+    if (!moving) moving = gameObject()->AddComponent<DirectMoving>();
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     started_ = true;
@@ -481,6 +484,8 @@ void EnemyTuSatTNT::Start() {
 void EnemyTuSatTNT::ActiveObject() { StartRoutine(Begin()); }
 
 Routine EnemyTuSatTNT::Begin() {
+    if (!drift.moving) drift.moving = GetComponent<DirectMoving>();
+    if (!drift.moving) drift.moving = gameObject()->AddComponent<DirectMoving>();
     if (delay > 0) co_await Wait(delay);
     isActive = true;
     started_ = true;

@@ -327,6 +327,7 @@ void EnemyBaoVe::ActiveObject() { StartRoutine(ActivateLater()); }
 
 Routine EnemyBaoVe::ActivateLater() {
     if (delay > 0) co_await Wait(delay);
+    started_ = true;
     SetupClient();
 }
 
@@ -366,9 +367,10 @@ Routine EnemyBaoVe::SettleOnClient(float time) {
 
 void EnemyBaoVe::FixedUpdate() {
     CheckOutside();
-    if (isDestroyed || choosing_) return;
+    if (isDestroyed || choosing_ || !started_) return;
     GameObject* c = client.Get();
-    if (isProtecting && (!c || c->IsDestroying())) {
+    // The client is gone (also when it died while the guard was still on its way): pick another.
+    if (!c || c->IsDestroying() || IsClientDead(c)) {
         isProtecting = false;
         SetupClient();
         return;
@@ -377,6 +379,11 @@ void EnemyBaoVe::FixedUpdate() {
     Vector3 p = c->transform()->Position();
     Tween::Move(transform(), p - Vector3(0, GUARD_OFFSET, 0), 0.2f);
     if (auto* k = khien.Get()) Tween::Move(k->transform(), p - Vector3(0, SHIELD_OFFSET, 0), 0.2f);
+}
+
+bool EnemyBaoVe::IsClientDead(GameObject* c) {
+    auto* e = c->GetComponent<BaseEnemy>();
+    return e && e->isDestroyed;
 }
 
 void EnemyBaoVe::OnContact(GameObject* other) {

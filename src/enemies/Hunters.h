@@ -140,7 +140,9 @@ public:
 private:
     Routine ActivateLater();
     Routine SettleOnClient(float time);
+    static bool IsClientDead(GameObject* client);
     bool choosing_ = false;
+    bool started_ = false;
 };
 
 class EnemyBaoVeKhien : public KillableObject {

@@ -14,6 +14,11 @@
 #include "platform/Device.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Screen.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/vendor/DesktopOverlay.h"
+#include "platform/vendor/DesktopVendors.h"
+#include "powerups/PowerupController.h"
 #include "player/Player.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
@@ -143,6 +148,7 @@ void AutoPlay::Step() {
             if (gc->State == GameState::VICTORY) return Finish(true);
             if (gc->State == GameState::GAMEOVER) return Finish(false);
             if (Time::time - startTime_ > maxSeconds_) return Finish(false);
+            if (CloseAdvertisement() || ChoosePowerUp()) return;
             Steer();
             return;
         }
@@ -181,6 +187,72 @@ float AutoPlay::HazardAim(float shipX, float shipY, float want, float lowestEnem
     if (hazards.FenceAim(shipX, shipY, aim)) return aim;
     if (hazards.hasLaneTarget && hazards.laneTargetY < lowestEnemyY + 0.5f) return hazards.laneTargetX;
     return want;
+}
+
+// --- the power-up choice ---
+
+namespace {
+// The kinds the bot takes first, best first.
+constexpr const char* CARD_PREFERENCE[] = {"PowerUpDamage", "PowerUpFirespeed", "PowerUpBullet", "PowerUpCriticalRate"};
+
+int CardRank(const PowerupSelectionController& card) {
+    const PUData* d = card.data;
+    if (!d || card.selectedIndex < 0 || card.selectedIndex >= d->Count()) return 100;
+    const BasePowerUp* pu = d->Data[size_t(card.selectedIndex)].LazyPowerUp();
+    for (int i = 0; pu && i < int(std::size(CARD_PREFERENCE)); ++i)
+        if (std::string(pu->TypeName()) == CARD_PREFERENCE[i]) return i;
+    return 50;
+}
+
+Vector2 CardCentre(const PowerupSelectionController& card) {
+    auto* rt = dynamic_cast<RectTransform*>(card.transform());
+    if (!rt) return {0, 0};
+    Rect r = rt->WorldRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+}  // namespace
+
+bool AutoPlay::ChoosePowerUp() {
+    auto* pc = PowerupController::Instance.Get();
+    if (!pc || !pc->IsOpen()) {
+        cardFrames_ = 0;
+        return false;
+    }
+    if (!pc->IsSpinFinished()) {
+        // Lift the steering finger and wait for the cards to settle.
+        Input::SetPointer(false, ToScreen(Vector3(targetX_, Player::START_Y - 0.5f, 0)));
+        return true;
+    }
+    PowerupSelectionController* best = nullptr;
+    for (auto& ref : pc->selectionButtons) {
+        auto* card = ref.Get();
+        if (!card || !card->gameObject()->ActiveInHierarchy()) continue;
+        if (!best || CardRank(*card) < CardRank(*best)) best = card;
+    }
+    if (!best) return true;
+    Vector2 at = CardCentre(*best);
+    // Press, hold a frame, release: a tap on the card's button.
+    ++cardFrames_;
+    if (cardFrames_ <= 2) Input::SetPointer(true, at);
+    else {
+        Input::SetPointer(false, at);
+        cardFrames_ = 0;
+    }
+    return true;
+}
+
+bool AutoPlay::CloseAdvertisement() {
+    if (!DesktopOverlay::IsModalOpen()) {
+        adFrames_ = 0;
+        return false;
+    }
+    auto layout = OverlayLayout::For(float(Screen::width), float(Screen::height));
+    Rect b = layout.closeButton;
+    Vector2 at{b.x + b.width / 2, float(Screen::height) - (b.y + b.height / 2)};  // bottom-left origin
+    // Tap every half second until the countdown lets it close.
+    ++adFrames_;
+    Input::SetPointer(adFrames_ % 30 == 1, at);
+    return true;
 }
 
 void AutoPlay::Finish(bool victory) {

@@ -1,7 +1,9 @@
 #pragma once
 // The bot behind --autoplay: it plays through the same touch input a player uses (Input::
 // SetPointer), taps the touch-to-play zone, then holds a finger below the ship and steers it
-// under the nearest enemy while keeping clear of enemy bullets. When the level ends it prints one
+// under the nearest enemy while keeping clear of enemy bullets. At a power-up choice it waits for
+// the cards to settle and taps the first one of its preference (damage, fire speed, multi shot,
+// critical chance; else the leftmost card); it closes advertisements once they may be closed. When the level ends it prints one
 // result line and, when asked, ends the run.
 #include <string>
 
@@ -39,6 +41,10 @@ private:
     void Step();
     void Steer();
     void Finish(bool victory);
+    // The power-up choice: true while the bot is busy with the panel (no steering then).
+    bool ChoosePowerUp();
+    // A full-screen advertisement over the game: taps its close button once it may close.
+    bool CloseAdvertisement();
     // The x to aim at once the obstacles are counted (fence posts, meteorites and blocks in the lane).
     static float HazardAim(float shipX, float shipY, float want, float lowestEnemyY);
 
@@ -49,6 +55,8 @@ private:
     float maxSeconds_ = 900;
     float targetX_ = 0;
     int system_ = 0;
+    int cardFrames_ = 0;  // frames since the bot began its tap on a card
+    int adFrames_ = 0;
     AutoPlayResult result_;
 };
 

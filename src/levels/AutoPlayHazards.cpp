@@ -104,7 +104,7 @@ bool BotHazards::FenceAim(float shipX, float shipY, float& aimX) const {
     bool found = false;
     float best = 1e9f;
     for (const auto& p : fencePosts) {
-        if (p.y < shipY + 1.5f) continue;
+        if (p.y < shipY + 1.5f || p.y > 5.3f) continue;  // on screen, above the ship
         float d = std::fabs(p.x - shipX) + (p.y - shipY) * 0.2f;
         if (d < best) {
             best = d;

@@ -9,7 +9,7 @@
 #include "levels/Levels.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
-#include "powerups/PowerupHooks.h"
+#include "powerups/PowerupController.h"
 
 namespace sw {
 
@@ -135,6 +135,7 @@ void DoGroupPath::FixedUpdate() {
 
 void PowerupWave::Fields(FieldVisitor& v) {
     BaseWave::Fields(v);
+    v("customData", customData);
     v("IsShowFullSelection", IsShowFullSelection);
 }
 
@@ -149,13 +150,41 @@ void PowerupWave::StartWave() {
         }
         return;
     }
-    if (auto* loader = PlayerShipLoader::Instance.Get())
-        if (auto* p = loader->GetPlayer()) {
-            p->DisablePlayer(true, false, false, false);
-            p->MoveToInitPos();
-        }
+    Player* p = nullptr;
+    if (auto* loader = PlayerShipLoader::Instance.Get()) p = loader->GetPlayer();
+    if (p) {
+        p->DisablePlayer(true, false, false, false);
+        p->MoveToInitPos();
+    }
     gc->SetIsPlaying(false);
-    ShowPowerupChoice(subLevelController.Get(), IsShowFullSelection, gc->IsShowTutorial());
+    OpenChoice();
+}
+
+void PowerupWave::OpenChoice() {
+    // The sub-level starts a wave in the frame it activates it, before the wave's first frame.
+    if (!subLevelController) SetupSubLevelController();
+    SubLevelController* sub = subLevelController.Get();
+    auto* pc = PowerupController::Instance.Get();
+    if (!pc) {
+        // A scene without the power-up panel: the wave hands straight back.
+        Log::Warning("no power-up panel in this scene; the wave hands back at once");
+        if (auto* gc = GameController::Instance.Get()) gc->SetIsPlaying(true);
+        if (auto* loader = PlayerShipLoader::Instance.Get())
+            if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, true, true, true);
+        if (sub) sub->LoadWaveFromSubLevel();
+        return;
+    }
+    auto* gc = GameController::Instance.Get();
+    if (gc && gc->IsShowTutorial()) {
+        pc->IsShowFullSelection = IsShowFullSelection;
+        pc->TutoPUData = customData;
+        pc->UpdatePUData();
+        pc->BackupTutoLevels();
+        pc->ResetPowerUp();
+        pc->RecoveryBackupLevels();
+        pc->Setup();
+    }
+    pc->ShowPowerupPanel(sub);
 }
 
 void PowerupWave::HandleRespawnShip() {

@@ -62,12 +62,14 @@ public:
 class PowerupWave : public BaseWave {
     SW_COMPONENT(PowerupWave)
 public:
+    std::string customData;  // the tutorial's power-up list (a PUData asset path)
     bool IsShowFullSelection = false;
     void Fields(FieldVisitor& v) override;
     void StartWave() override;
     void OnDestroy() override;
 
 private:
+    void OpenChoice();
     void HandleRespawnShip();
     Routine DisableAgain();
     bool subscribed_ = false;

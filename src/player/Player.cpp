@@ -43,6 +43,7 @@ void Player::Fields(FieldVisitor& v) {
     v("IsFireOnStand", IsFireOnStand);
     v("BuffObject", BuffObject);
     v("enemyBulletTags", enemyBulletTags);
+    v("PowerUps", PowerUps);
 }
 
 Transform* PlayerShipView::ShipTransform() { return p_->transform(); }

@@ -94,6 +94,7 @@ public:
     std::vector<std::function<void()>> HealthThresAction;
     Ref<GameObject> BuffObject;
     std::vector<std::string> enemyBulletTags{"EnemyBullet", "HunterBullet", "SniperBullet", "CircleBullet"};
+    std::string PowerUps;  // the ship's power-up list offered between waves (a PUData asset path)
 
     PlayerShipView view{this};
 

@@ -13,7 +13,6 @@
 #include "enemies/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
-#include "powerups/PowerupHooks.h"
 
 namespace sw {
 
@@ -21,18 +20,6 @@ SW_REGISTER_COMPONENT(CoinSpawner);
 SW_REGISTER_COMPONENT(CoinObject);
 SW_REGISTER_COMPONENT(CoinCounterTarget);
 SW_REGISTER_COMPONENT(RepairItem);
-
-void ShowPowerupChoice(ISubLevel* subLevel, bool isShowFullSelection, bool isTutorial) {
-    if (auto* c = PowerupLinks::choice.Get()) {
-        c->ShowPowerupPanel(subLevel, isShowFullSelection, isTutorial);
-        return;
-    }
-    Log::Warning("no power-up choice in this scene; the wave hands back at once");
-    if (auto* gc = GameController::Instance.Get()) gc->SetIsPlaying(true);
-    if (auto* loader = PlayerShipLoader::Instance.Get())
-        if (auto* p = loader->GetPlayer()) p->DisablePlayer(true, true, true, true);
-    if (subLevel) subLevel->LoadWaveFromSubLevel();
-}
 
 // --- coins ---
 

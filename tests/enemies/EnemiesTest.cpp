@@ -149,6 +149,20 @@ TEST_F(EnemiesScene, AGuardWhoseClientDiesPicksAnotherAndLeavesWhenNoneIsLeft) {
     EXPECT_TRUE(guard->isDestroyed);
 }
 
+TEST_F(EnemiesScene, AGuardWhoseClientDiesOnTheWayThereLeavesToo) {
+    GameObject* wave = GameObject::Create("Wave");
+    GameObject* a = Place("templates/enemies/Drone.json", Vector3(-1, 3, 0), wave->transform());
+    GameObject* g = Place("templates/enemies/Guard.json", Vector3(0, 5, 0), wave->transform());
+    auto* guard = g->GetComponent<EnemyBaoVe>();
+    Frames(2);
+    guard->ActiveObject();
+    Seconds(guard->delay + 0.2f);
+    ASSERT_EQ(guard->client.Get(), a);
+    a->GetComponent<BaseEnemy>()->GetDamage(1e6f);  // still flying to it
+    Seconds(guard->timeToSelectNewClient + 0.2f);
+    EXPECT_TRUE(guard->isDestroyed);
+}
+
 TEST_F(EnemiesScene, ABombArmsOnAnEnemyNearbyAndBlastsTheListedTagsInItsRadius) {
     GameObject* bomb = Place("templates/obstacles/Bomb.json", Vector3(0, 2, 0));
     auto* tnt = bomb->GetComponent<TNT>();
@@ -209,11 +223,11 @@ TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
     diver->GetDamage(diver->MaxHealth);
     EXPECT_TRUE(diver->isDestroyed);
 
+    // Started as a wave starts it: before its first frame.
     GameObject* d2 = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
     auto* diver2 = d2->GetComponent<EnemyTuSatCollision>();
     diver2->health = 1e6f;
     diver2->isXuyenPha = true;  // it survives ramming the ship, so it dives on past it
-    Frames(2);
     diver2->ActiveObject();
     bool dived = false, turnedBack = false;
     for (int i = 0; i < 60 * 12 && !turnedBack; ++i) {

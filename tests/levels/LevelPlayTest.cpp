@@ -77,6 +77,7 @@ TEST_F(LevelPlayTest, DyingAsTheLastWaveEmptiesIsADefeatUntilTheRevive) {
             if (!e->isDestroyed) alive.push_back(e);
         if (lastWave && alive.size() == 1) last = alive[0];
         for (size_t i = lastWave ? 1 : 0; !last && i < alive.size(); ++i) alive[i]->GetDamage(1e6f);
+        TakeFirstPowerUpCard();
         Frames(1);
     }
     ASSERT_NE(last, nullptr) << "never reached the last enemy of the last wave";

@@ -31,6 +31,7 @@
 #include "player/PlayerShooting.h"
 #include "enemies/DamagePopup.h"
 #include "powerups/Pickups.h"
+#include "powerups/PowerupController.h"
 #include "platform/ui/Text.h"
 #include "projectiles/BulletController.h"
 #include "platform/Renderers.h"
@@ -110,13 +111,13 @@ TEST_F(PlaySceneTest, ARandomWaveStartsOneOfItsGroupsInItsPlace) {
         if (c->gameObject()->GetComponent<RandomWave>()) randomWave = c;
     ASSERT_NE(randomWave, nullptr);
     int slot = randomWave->GetSiblingIndex();
-    // Clear the first group; the random wave is next.
-    for (int frame = 0; frame < 120 && !randomWave->gameObject()->IsDestroying(); ++frame) {
+    // Clear the first group and take a power-up; the random wave is next.
+    for (int frame = 0; frame < 400 && !randomWave->gameObject()->IsDestroying(); ++frame) {
         KillActiveEnemies();
         Frames(1);
-        if (sub->GetComponent<SubLevelController>()->waveCount == 2) break;
+        if (sub->GetComponent<SubLevelController>()->waveCount == 3) break;
     }
-    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 2);
+    ASSERT_EQ(sub->GetComponent<SubLevelController>()->waveCount, 3);
     Frames(1);
     GameObject* group = sub->transform()->GetChild(slot)->gameObject();
     ASSERT_NE(group, nullptr);
