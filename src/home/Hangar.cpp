@@ -433,7 +433,7 @@ void SwipeController::ShowGuideHand() { SetVisible(guideHandObject.Get(), home::
 
 void SwipeController::TryOrSelect() {
     int n = CenteredShip();
-    if (n < 0 || pendingTry_ != 0) return;
+    if (n < 0 || tryGate_.Pending()) return;
     auto* loader = PlayerShipLoader::Instance.Get();
     auto* panel = MainshipPanelController::Instance.Get();
     if (Owns(n)) {
@@ -446,30 +446,12 @@ void SwipeController::TryOrSelect() {
         StartTrial(n);
         return;
     }
-    auto* ads = home::Ads();
-    int request = ++lastTry_;
-    pendingTry_ = request;
     Ref<SwipeController> self = this;
-    auto done = [self, request, n](ShowResult r) {
-        if (auto* ev = home::Hub()) ev->ShowAdsLoading(false);
-        if (self) self->HandleTryResult(request, n, r);
-    };
-    if (!ads) {
-        done(ShowResult::Failed);
-        return;
-    }
-    ads->ShowRewardedVideo(TRY_PLACEMENT, done);
-}
-
-void SwipeController::HandleTryResult(int request, int ship, ShowResult r) {
-    if (request != pendingTry_) return;  // one trial per finished view
-    pendingTry_ = 0;
-    if (r == ShowResult::Finished) {
-        StartTrial(ship);
-        return;
-    }
-    if (r == ShowResult::Skipped) home::Toast("ADS SKIPPED", home::TOAST_YELLOW);
-    else home::Toast("ADS FAILED", home::TOAST_RED);
+    tryGate_.Ask(TRY_PLACEMENT, this, [self, n](ShowResult r) {
+        if (!self) return;
+        if (r == ShowResult::Finished) self->StartTrial(n);  // one trial per finished view
+        else home::ToastUnfinished(r);
+    });
 }
 
 void SwipeController::StartTrial(int ship) {
@@ -518,6 +500,11 @@ void MainshipPanelController::OnPanelStart() {
         ev->OnOpenMainShipPanel.Add(this, &MainshipPanelController::UpdateCoinGems);
         ev->OnOpenMainShipPanel.Add([self] {
             if (!self) return;
+            // The UI controller's OpenMainShipPanel raises this too: it opens the hangar.
+            if (!self->isOpen) {
+                self->OpenPanel();
+                return;
+            }
             self->SetupUI(self->curTier);
             if (home::IsTutorial() && self->swipeController) self->swipeController->ShowTutoShip();
         }, this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "home/HomePanel.h"
+#include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
 #include "platform/ui/EventSystem.h"
@@ -136,18 +137,16 @@ public:
         array.erase(array.begin() + oldIndex);
         array.insert(array.begin() + newIndex, std::move(tmp));
     }
-    bool isTryPending() const { return pendingTry_ != 0; }
 
 private:
     void Layout();
     void StartTrial(int ship);
     Routine StartTry();
-    void HandleTryResult(int request, int ship, ShowResult r);
     int curIndex = 0;
     bool dragging_ = false, setUp_ = false, wired_ = false;
     float velocity_ = 0;  // scroll bar units per second after a fling
     float pixelsPerUnit_ = 1;
-    int lastTry_ = 0, pendingTry_ = 0;
+    home::RewardedGate tryGate_;
 };
 
 class MainshipPanelController : public HomePanel {

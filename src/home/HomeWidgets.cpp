@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "core/GameEvents.h"
+#include "home/HomePanel.h"
 #include "platform/ui/Ui.h"
+#include "services/MaxAdsClient.h"
 #include "ui/Widgets.h"
 
 namespace sw::home {
@@ -19,6 +22,28 @@ bool IsInteractable(GameObject* buttonObject) {
 void SetAnimBool(GameObject* go, const std::string& name, bool value) {
     if (!go) return;
     if (auto* a = go->GetComponent<Animator>()) a->SetBool(name, value);
+}
+
+void RewardedGate::Ask(const std::string& placement, Object* owner, std::function<void(ShowResult)> onAnswer) {
+    if (pending_ != 0) return;
+    int request = ++last_;
+    pending_ = request;
+    RefBase alive;
+    alive.Set(owner);
+    RewardedGate* self = this;  // lives as long as its owner
+    auto done = [self, alive, request, onAnswer](ShowResult r) {
+        if (auto* ev = Hub()) ev->ShowAdsLoading(false);
+        if (!alive.GetObject() || self->pending_ != request) return;
+        self->pending_ = 0;
+        onAnswer(r);
+    };
+    if (auto* ads = Ads()) ads->ShowRewardedVideo(placement, done);
+    else done(ShowResult::Failed);
+}
+
+void ToastUnfinished(ShowResult r) {
+    if (r == ShowResult::Skipped) Toast("ADS SKIPPED", TOAST_YELLOW);
+    else if (r == ShowResult::Failed) Toast("ADS FAILED", TOAST_RED);
 }
 
 std::string Num(float v) { return fmt::format("{}", v); }

@@ -589,27 +589,16 @@ void LuckySpinController::FreeSpin() {
 }
 
 void LuckySpinController::AdsSpin() {
-    if (!scroll || scroll->isSpinning || !isOpen || pendingRequest_ != 0) return;
+    if (!scroll || scroll->isSpinning || !isOpen || adsGate_.Pending()) return;
     int count = PlayerPrefs::GetInt(TimePref::SPIN_ADS_COUNT, SavedDefaults::COUNTER);
     if (count <= 0) return;
-    int request = ++lastRequest_;
-    pendingRequest_ = request;
     Ref<LuckySpinController> self = this;
-    auto done = [self, request, count](ShowResult r) {
-        if (auto* ev = home::Hub()) ev->ShowAdsLoading(false);
-        if (self) self->HandleAdsResult(request, count, r);
-    };
-    auto* ads = home::Ads();
-    if (!ads) {
-        done(ShowResult::Failed);
-        return;
-    }
-    ads->ShowRewardedVideo(ADS_PLACEMENT, done);
+    adsGate_.Ask(ADS_PLACEMENT, this, [self, count](ShowResult r) {
+        if (self) self->HandleAdsResult(count, r);  // one spin per finished view
+    });
 }
 
-void LuckySpinController::HandleAdsResult(int request, int count, ShowResult r) {
-    if (request != pendingRequest_) return;  // one spin per finished view
-    pendingRequest_ = 0;
+void LuckySpinController::HandleAdsResult(int count, ShowResult r) {
     if (r == ShowResult::Finished) {
         if (!isOpen) return;
         PlayerPrefs::SetInt(TimePref::SPIN_ADS_COUNT, count - 1);
@@ -618,8 +607,7 @@ void LuckySpinController::HandleAdsResult(int request, int count, ShowResult r) 
         StartSpin();
         return;
     }
-    if (r == ShowResult::Skipped) home::Toast("ADS SKIPPED", home::TOAST_YELLOW);
-    else home::Toast("ADS FAILED", home::TOAST_RED);
+    home::ToastUnfinished(r);
 }
 
 void LuckySpinController::Start5Spin() {

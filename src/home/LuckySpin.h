@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "home/HomePanel.h"
+#include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/DateTime.h"
 #include "platform/Random.h"
@@ -174,9 +175,9 @@ protected:
 private:
     Routine CountdownTime(DateTime due);
     void RefreshFreeTurn();
-    void HandleAdsResult(int request, int count, ShowResult r);
+    void HandleAdsResult(int count, ShowResult r);
     RoutineHandle countdown_;
-    int lastRequest_ = 0, pendingRequest_ = 0;
+    home::RewardedGate adsGate_;
 };
 
 }  // namespace sw

@@ -336,17 +336,12 @@ void ShopController::Payment(const std::string& InAppId) {
     switch (iap->payType) {
         case IAPPayType::ADS: {
             int n = AdsUsed(iap->id);
-            if (n >= iap->price || pendingRequest_ != 0) return;
-            int request = ++lastRequest_;
-            pendingRequest_ = request;
+            if (n >= iap->price || adsGate_.Pending()) return;
             Ref<ShopController> self = this;
             std::string id = iap->id;
-            auto done = [self, request, id](ShowResult r) {
-                if (auto* ev = home::Hub()) ev->ShowAdsLoading(false);
-                if (self) self->HandleAdsResult(request, id, r);
-            };
-            if (auto* ads = home::Ads()) ads->ShowRewardedVideo(ADS_PLACEMENT, done);
-            else done(ShowResult::Failed);
+            adsGate_.Ask(ADS_PLACEMENT, this, [self, id](ShowResult r) {
+                if (self) self->HandleAdsResult(id, r);  // one grant per finished view
+            });
             return;
         }
         case IAPPayType::GEMS: {
@@ -367,9 +362,7 @@ void ShopController::Payment(const std::string& InAppId) {
     }
 }
 
-void ShopController::HandleAdsResult(int request, std::string id, ShowResult r) {
-    if (request != pendingRequest_) return;  // one grant per finished view
-    pendingRequest_ = 0;
+void ShopController::HandleAdsResult(const std::string& id, ShowResult r) {
     const ShopData* offers = data.Get() ? &data.Get()->data : nullptr;
     const IAPInfo* iap = offers ? offers->GetIAP(id) : nullptr;
     if (!iap) return;
@@ -382,8 +375,7 @@ void ShopController::HandleAdsResult(int request, std::string id, ShowResult r) 
         UpdateUI();
         return;
     }
-    if (r == ShowResult::Skipped) home::Toast("ADS SKIPPED", home::TOAST_YELLOW);
-    else home::Toast("ADS FAILED", home::TOAST_RED);
+    home::ToastUnfinished(r);
 }
 
 void ShopController::GetProduct(const IAPInfo& iap) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "home/HomePanel.h"
+#include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
 
@@ -138,9 +139,9 @@ protected:
     void OnClosed() override;
 
 private:
-    void HandleAdsResult(int request, std::string id, ShowResult r);
+    void HandleAdsResult(const std::string& id, ShowResult r);
     Routine UpdateUILater(float seconds);
-    int lastRequest_ = 0, pendingRequest_ = 0;
+    home::RewardedGate adsGate_;
 };
 
 }  // namespace sw

@@ -293,7 +293,7 @@ void UpgradeControllerNew::OnOpened() {
     SetVisible(backGuideHand.Get(), tutorial && step == 3);
     // Levels may have changed while closed (a fresh data folder, another copy of the game).
     for (int i = 0; i < COUNT; ++i) upgradeLevels[i] = PlayerPrefs::GetInt(SavedKeys::Upgrade(i), SavedDefaults::UPGRADE);
-    pendingRequest_ = 0;
+    adsGate_.GiveUp();  // a view asked before the panel closed pays nothing now
     if (isLoaded) SelectItem(0);
     ShowText();
 }
@@ -405,41 +405,27 @@ bool UpgradeControllerNew::UpgradeItem(int idx) {
 }
 
 void UpgradeControllerNew::UpgradeItemByWatchingAds(int idx) {
-    if (idx < 0 || idx >= COUNT || pendingRequest_ != 0) return;
+    if (idx < 0 || idx >= COUNT || adsGate_.Pending()) return;
     if (CheckUpgradeCondition(idx) != AdsCheckCode::SHOW_ADS) return;
-    auto* ads = home::Ads();
-    int request = ++lastRequest_;
-    pendingRequest_ = request;
     Ref<UpgradeControllerNew> self = this;
-    auto done = [self, idx, request](ShowResult r) {
-        if (auto* ev = home::Hub()) ev->ShowAdsLoading(false);
-        if (self) self->HandleAdsResult(idx, request, r);
-    };
-    if (!ads) {
-        done(ShowResult::Failed);
-        return;
-    }
-    ads->ShowRewardedVideo(std::string(ADS_PLACEMENT_PREFIX) + StatKey(idx), done);
+    adsGate_.Ask(std::string(ADS_PLACEMENT_PREFIX) + StatKey(idx), this, [self, idx](ShowResult r) {
+        if (self) self->HandleAdsResult(idx, r);
+    });
 }
 
-void UpgradeControllerNew::HandleAdsResult(int idx, int request, ShowResult result) {
-    // One level per view: a repeated or late answer, or one for a request the panel gave up on
-    // when it was reopened, pays nothing.
-    if (request != pendingRequest_) return;
-    pendingRequest_ = 0;
-    if (result == ShowResult::Finished) {
-        int level = Level(idx);
-        if (level + 1 > table.MaxLevel(idx)) {
-            SelectItem(selectButtonIndex);
-            return;
-        }
-        int left = PlayerPrefs::GetInt(TimePref::UPGRADE_ADS_COUNT, SavedDefaults::COUNTER);
-        PlayerPrefs::SetInt(TimePref::UPGRADE_ADS_COUNT, std::max(0, left - 1));
-        GainLevel(idx, Value(idx, level + 1));
+void UpgradeControllerNew::HandleAdsResult(int idx, ShowResult result) {
+    if (result != ShowResult::Finished) {
+        home::ToastUnfinished(result);
         return;
     }
-    if (result == ShowResult::Skipped) home::Toast("ADS SKIPPED", home::TOAST_YELLOW);
-    else home::Toast("ADS FAILED", home::TOAST_RED);
+    int level = Level(idx);
+    if (level + 1 > table.MaxLevel(idx)) {
+        SelectItem(selectButtonIndex);
+        return;
+    }
+    int left = PlayerPrefs::GetInt(TimePref::UPGRADE_ADS_COUNT, SavedDefaults::COUNTER);
+    PlayerPrefs::SetInt(TimePref::UPGRADE_ADS_COUNT, std::max(0, left - 1));
+    GainLevel(idx, Value(idx, level + 1));
 }
 
 Routine UpgradeControllerNew::PlayEffectAnim(int idx, int shownLevel, float value) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "home/HomePanel.h"
+#include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
 
@@ -145,10 +146,10 @@ private:
     void SetButtonText(int property);
     int Level(int property) const;  // the stored level, clamped into the table
     void GainLevel(int idx, float value);
-    void HandleAdsResult(int idx, int request, ShowResult result);
+    void HandleAdsResult(int idx, ShowResult result);
     Routine PlayEffectAnim(int idx, int shownLevel, float value);
     std::array<RoutineHandle, COUNT> popupRoutines_{};
-    int lastRequest_ = 0, pendingRequest_ = 0;  // the rewarded view being waited for (0: none)
+    home::RewardedGate adsGate_;
 };
 
 }  // namespace sw

@@ -117,6 +117,15 @@ TEST_F(HangarTest, GemsUnlockThenRankUpAtTheTierPrice) {
     EXPECT_EQ(analytics->Count("level_up"), 2);
 }
 
+TEST_F(HangarTest, TheUIControllersOpenMainShipPanelOpensIt) {
+    ui->OpenMainShipPanel();
+    EXPECT_TRUE(panel->isOpen);
+    EXPECT_EQ(LabelText(panel->gemsText.Get()), std::to_string(Gems()) + " <sprite=1>");
+    Seconds(0.35f);  // the window pops in
+    ASSERT_TRUE(TapOn(panel->backButton.Get()));
+    EXPECT_FALSE(panel->isOpen);
+}
+
 TEST_F(HangarTest, SelectingAnOwnedShipLoadsItForTheNextLevel) {
     PlayerPrefs::SetInt(SavedKeys::OwnShip(1), 1);
     Open();

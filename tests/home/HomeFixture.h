@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PlaySceneFixture.h"
+#include "ScriptedAds.h"
 
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -16,32 +17,6 @@
 #include "ui/Widgets.h"
 
 namespace sw::test {
-
-// Answers rewarded videos when the test says so; records what was asked.
-class ScriptedAds : public IAdsClient {
-public:
-    std::vector<std::string> placements;
-    RewardedCallback pending;
-    int bannerOn = 0, bannerOff = 0;
-    void ShowRewardedVideo(const std::string& placement, RewardedCallback cb) override {
-        placements.push_back(placement);
-        pending = std::move(cb);
-    }
-    void ShowRewardedInterstitialAd(const std::string& p, RewardedCallback cb) override { ShowRewardedVideo(p, std::move(cb)); }
-    void ShowInterstitial(const std::string&) override {}
-    void LoadInterstitial() override {}
-    void ToggleBanner(bool on) override { ++(on ? bannerOn : bannerOff); }
-    void ToggleMRec(bool) override {}
-    bool IsRewardedVideoReady() const override { return true; }
-    bool IsInterstitialLoaded() const override { return false; }
-    bool IsRewardedInterstitialAdUnitId() const override { return false; }
-    // Answers the last request (several times: a duplicated SDK callback).
-    void Answer(ShowResult r, int times = 1) {
-        auto cb = pending;
-        ASSERT_TRUE(cb) << "no advertisement was asked for";
-        for (int i = 0; i < times; ++i) cb(r);
-    }
-};
 
 // Keeps every analytics event the game sends.
 class RecordingLog : public IUserLog {

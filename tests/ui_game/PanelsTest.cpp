@@ -1,5 +1,6 @@
 // The level-end panels, the home screen and the settings panel as the game ships them: the real
 // interface templates driven through the hub, the game controller and a scripted ad client.
+#include "ScriptedAds.h"
 #include "core/TestSupport.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -14,32 +15,7 @@
 namespace sw {
 namespace {
 
-// Answers rewarded videos when the test says so; records what was asked.
-class ScriptedAds : public IAdsClient {
-public:
-    std::vector<std::string> placements;
-    RewardedCallback pending;
-    int banners = 0;
-
-    void ShowRewardedVideo(const std::string& placement, RewardedCallback cb) override {
-        placements.push_back(placement);
-        pending = std::move(cb);
-    }
-    void ShowRewardedInterstitialAd(const std::string& p, RewardedCallback cb) override { ShowRewardedVideo(p, std::move(cb)); }
-    void ShowInterstitial(const std::string&) override {}
-    void LoadInterstitial() override {}
-    void ToggleBanner(bool) override { ++banners; }
-    void ToggleMRec(bool) override {}
-    bool IsRewardedVideoReady() const override { return true; }
-    bool IsInterstitialLoaded() const override { return false; }
-    bool IsRewardedInterstitialAdUnitId() const override { return false; }
-    // Answers the last request (twice when asked: a duplicated SDK callback).
-    void Answer(ShowResult r, int times = 1) {
-        auto cb = pending;
-        ASSERT_TRUE(cb) << "no advertisement was asked for";
-        for (int i = 0; i < times; ++i) cb(r);
-    }
-};
+using test::ScriptedAds;
 
 struct Toast {
     std::string text;
