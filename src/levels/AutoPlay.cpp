@@ -100,8 +100,11 @@ AutoPlay& AutoPlay::Install(bool quitWhenDone, float maxSeconds) {
 AutoPlay* AutoPlay::Current() { return gCurrent; }
 
 float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float wantX) {
+    return ChooseX(BotHazards::Gather(shipY), shipX, shipY, minX, maxX, wantX);
+}
+
+float AutoPlay::ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX) {
     auto threats = EnemyBullets();
-    const BotHazards hazards = BotHazards::Gather(shipY);
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
         float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY)) * 10 + std::fabs(x - wantX) * 0.5f +
@@ -173,16 +176,17 @@ void AutoPlay::Steer() {
             want = p.x;
         }
     }
-    want = HazardAim(s.x, Player::START_Y, want, lowest);
+    // The obstacles are gathered once a frame: the aim and the dodge both weigh them.
+    const BotHazards hazards = BotHazards::Gather(Player::START_Y);
+    want = HazardAim(hazards, s.x, Player::START_Y, want, lowest);
     float minX = moving->borders.minX, maxX = moving->borders.maxX;
     if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
-    targetX_ = ChooseX(s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
+    targetX_ = ChooseX(hazards, s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
     Input::SetPointer(true, ToScreen(Vector3(targetX_, Player::START_Y - moving->yOffset, 0)));
 }
 
-float AutoPlay::HazardAim(float shipX, float shipY, float want, float lowestEnemyY) {
+float AutoPlay::HazardAim(const BotHazards& hazards, float shipX, float shipY, float want, float lowestEnemyY) {
     // A fence coming down is broken at a post; a meteorite or block in the lane is shot first.
-    const BotHazards hazards = BotHazards::Gather(shipY);
     float aim = want;
     if (hazards.FenceAim(shipX, shipY, aim)) return aim;
     if (hazards.hasLaneTarget && hazards.laneTargetY < lowestEnemyY + 0.5f) return hazards.laneTargetX;
