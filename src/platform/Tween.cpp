@@ -994,12 +994,14 @@ void TweenPath::Fields(FieldVisitor& v) {
         Log::Error("path field 'duration': {} is negative", duration);
         duration = 0;
     }
-    if (waypoints.empty()) Log::Warning("path has no waypoints: it ends where it starts");
 }
 
 // --- path component ------------------------------------------------------------------------
 
 void PathAnimation::Play() {
+    // Checked here rather than when the fields are read: a template may leave the waypoints to
+    // the placements that copy it.
+    if (path.waypoints.empty()) Log::Warning("'{}': path has no waypoints: it ends where it starts", gameObject()->Name());
     tween_.Kill();
     tween_ = Tween::Path(transform(), path);
     Ref<PathAnimation> self = this;
