@@ -2,14 +2,16 @@
 // against the same level written out in full (every enemy with all its fields, references from
 // the file's root), timed alternately in one loop.
 //
-// The full form is made from the placed one at start-up (TreeToJson of the loaded level), so
-// both describe the same objects field for field.
+// The full form is made from the placed one at start-up (TreeToJson of the loaded level, fields
+// equal to the component's defaults left out, as the hand-written full files did), so both
+// describe the same objects field for field.
 //   LoadAndSpawn: parse the file, build the template, copy it into the world, destroy both.
 //                 The enemy templates stay cached, as they do in the game after the first level.
 //   Spawn:        copy an already loaded level (what the level loader does on every play).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 
 #include "platform/Engine.h"
 #include "platform/Resources.h"
@@ -25,11 +27,37 @@ struct Forms {
     std::string placed, full;
 };
 
+// Drops the fields a fresh component of the same type already has.
+void StripDefaults(Json& object, std::map<std::string, Json>& defaults) {
+    for (Json& c : object["components"]) {
+        std::string type = c["type"];
+        auto it = defaults.find(type);
+        if (it == defaults.end()) {
+            Json d = Json::object();
+            if (const ComponentInfo* info = ComponentRegistry::Find(type)) {
+                GameObject* scratch = World::Get().CreateGameObject("Scratch", nullptr, /*construct=*/true);
+                JsonWriter w(d);
+                info->add(*scratch)->Fields(w);
+                World::Get().DestroyImmediate(scratch);
+            }
+            it = defaults.emplace(type, std::move(d)).first;
+        }
+        for (auto& [key, value] : it->second.items())
+            if (c.contains(key) && c[key] == value) c.erase(key);
+    }
+    if (object.contains("children"))
+        for (Json& child : object["children"]) StripDefaults(child, defaults);
+}
+
 Forms ReadForms() {
     Forms f;
     f.placed = Resources::ReadText(LEVEL).value_or("");
     auto level = Resources::Load<Template>(LEVEL);
-    if (level) f.full = TreeToJson(const_cast<GameObject*>(level->Prototype())).dump(1);
+    if (!level) return f;
+    Json full = TreeToJson(const_cast<GameObject*>(level->Prototype()));
+    std::map<std::string, Json> defaults;
+    StripDefaults(full, defaults);
+    f.full = full.dump(1);
     return f;
 }
 
