@@ -1,12 +1,14 @@
 // Engine core against plain baselines measured in the same run: instantiating a 20-component
-// template vs. building the same objects by hand, resuming 10,000 routines vs. calling 10,000
+// template vs. building the same objects by hand (timed alternately in one loop), resuming 10,000 routines vs. calling 10,000
 // std::function, raising an event with 100 handlers vs. a loop over 100 std::function.
 // The ratios are printed after the table (ratio = engine time / baseline time).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 
+#include "PairedTiming.h"
 #include "platform/Engine.h"
 #include "platform/RoutineScheduler.h"
 
@@ -57,28 +59,29 @@ std::string TemplateText() {
     return fmt::format(R"({{"name": "Root", "components": [{}], "children": [{}]}})", parts(0), children);
 }
 
-void BM_InstantiateTemplate(benchmark::State& state) {
-    World::Reset();
-    auto t = Template::FromJson(TemplateText(), "bench.json");
-    if (!t) { state.SkipWithError("template failed to load"); return; }
-    for (auto _ : state) {
-        GameObject* go = Instantiate(*t);
-        benchmark::DoNotOptimize(go);
-        World::Get().DestroyImmediate(go);
-    }
-    t.reset();
-    World::Reset();
-}
-BENCHMARK(BM_InstantiateTemplate);
-
-void BM_InstantiateBaseline(benchmark::State& state) {
+// The copy of the template and the same objects built by hand, alternately in one loop. The
+// hand-built side copies its names and labels from strings made once, as the copy does (it formats
+// nothing per instance).
+void BM_InstantiateTemplate_OursVsByHand(benchmark::State& state) {
     World::Reset();
     World& w = World::Get();
+    auto t = Template::FromJson(TemplateText(), "bench.json");
+    if (!t) { state.SkipWithError("template failed to load"); return; }
+    std::string names[OBJECTS], labels[PARTS];
+    for (int o = 0; o < OBJECTS; ++o) names[o] = o == 0 ? "Root(Clone)" : fmt::format("C{}", o);
+    for (int p = 0; p < PARTS; ++p) labels[p] = fmt::format("part{}", p);
+    using Clock = PairedTiming::Clock;
+    PairedTiming timing;
     for (auto _ : state) {
+        auto t0 = Clock::now();
+        GameObject* go = Instantiate(*t);
+        benchmark::DoNotOptimize(go);
+        w.DestroyImmediate(go);
+        auto t1 = Clock::now();
         GameObject* objs[OBJECTS];
         BenchPart* parts[OBJECTS][PARTS];
         for (int o = 0; o < OBJECTS; ++o) {
-            objs[o] = w.CreateGameObject(o == 0 ? "Root(Clone)" : fmt::format("C{}", o), o ? objs[0]->transform() : nullptr, true);
+            objs[o] = w.CreateGameObject(names[o], o ? objs[0]->transform() : nullptr, true);
             for (int p = 0; p < PARTS; ++p) parts[o][p] = objs[o]->AddComponent<BenchPart>();
         }
         for (int o = 0; o < OBJECTS; ++o)
@@ -88,17 +91,20 @@ void BM_InstantiateBaseline(benchmark::State& state) {
                 b->hp = o * 10 + p;
                 b->offset = {1, 2, 3};
                 b->tint = Color(1, 0.5f, 0.25f, 1);
-                b->label = fmt::format("part{}", p);
+                b->label = labels[p];
                 b->target = objs[(o + 1) % (OBJECTS - 1) + 1]->transform();
                 b->buddy = parts[o][(p + 1) % PARTS];
             }
         w.FinishConstruction(objs[0]);
         benchmark::DoNotOptimize(objs[0]);
         w.DestroyImmediate(objs[0]);
+        timing.Add(t0, t1, Clock::now());
     }
+    timing.Report(state, "us");
+    t.reset();
     World::Reset();
 }
-BENCHMARK(BM_InstantiateBaseline);
+BENCHMARK(BM_InstantiateTemplate_OursVsByHand);
 
 constexpr int ROUTINES = 10000;
 long gCounter = 0;
@@ -182,7 +188,6 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::pair<const char*, const char*> pairs[] = {
-        {"BM_InstantiateTemplate", "BM_InstantiateBaseline"},
         {"BM_ResumeRoutines", "BM_ResumeRoutinesBaseline"},
         {"BM_RaiseEvent", "BM_RaiseEventBaseline"},
     };

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <random>
 
+#include "PairedTiming.h"
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
@@ -22,7 +23,7 @@ using namespace sw;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = PairedTiming::Clock;
 
 constexpr int BULLETS = 2500, OTHERS = 500;
 constexpr float STEP = 0.02f;
@@ -155,7 +156,7 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
     physics.Step();
     Counter::enters = 0;
     raw.begun = 0;
-    double ours = 0, base = 0;
+    PairedTiming timing;
     for (auto _ : state) {
         for (int i = 0; i < BULLETS; ++i) {
             Vector2 p = scene.Advance(i);
@@ -166,14 +167,10 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
         auto t1 = Clock::now();
         for (int i = 0; i < BULLETS; ++i) raw.Move(i, scene.bulletPos[size_t(i)]);
         raw.FindPairs();
-        auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::micro>(t1 - t0).count();
-        base += std::chrono::duration<double, std::micro>(t2 - t1).count();
+        timing.Add(t0, t1, Clock::now());
     }
     double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n;
-    state.counters["base_us"] = base / n;
-    state.counters["ratio"] = base > 0 ? ours / base : 0;
+    timing.Report(state, "us");
     state.counters["touching"] = double(physics.OverlapCount());
     state.counters["raw_touching"] = double(raw.previous.size());
     state.counters["begun_per_step"] = double(raw.begun) / n;

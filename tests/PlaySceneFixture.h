@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "PlaySceneSetup.h"
+
 #include "core/GameController.h"
 #include "core/SavedKeys.h"
 #include "enemies/Enemy.h"
@@ -29,19 +31,7 @@ namespace sw {
 class PlaySceneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::Reset();
-        // Files the desktop services write (analytics lines) go to a scratch folder.
-        Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_playscene_test").string());
-        PlayerPrefs::UseMemoryStore();
-        Device::Reset();
-        Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-        Vendors::Reset();
-        Input::Reset();
-        Screen::width = 540;
-        Screen::height = 960;
-        ProjectSettings::EnsureLoaded();
-        Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
-        ASSERT_TRUE(SceneManager::LoadScene("GamePlayScene"));
+        ASSERT_TRUE(LoadPlaySceneHeadless("starwarden_playscene_test"));
         Frames(5);  // the data loader seeds the first-run store
     }
     void TearDown() override {

@@ -1,5 +1,7 @@
 #include "core/BossZoom.h"
 
+#include <algorithm>
+
 #include "core/CameraView.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
@@ -56,8 +58,9 @@ void InitCanvasWidth::CameraZoomIn(Delegate::CallbackCustom callback) {
 }
 
 Routine InitCanvasWidth::ZoomOut(InitCanvasWidth* self, Delegate::CallbackCustom callback) {
+    // Steps of 0.1 added in floats drift: each step is clamped so the zoom ends on the size itself.
     while (CameraView::OrthographicSize() < ZOOM_OUT_SIZE) {
-        CameraView::SetOrthographicSize(CameraView::OrthographicSize() + STEP);
+        CameraView::SetOrthographicSize(std::min(CameraView::OrthographicSize() + STEP, ZOOM_OUT_SIZE));
         self->ChangeWidth();
         co_await Wait(ZOOM_OUT_WAIT);
     }
@@ -66,7 +69,7 @@ Routine InitCanvasWidth::ZoomOut(InitCanvasWidth* self, Delegate::CallbackCustom
 
 Routine InitCanvasWidth::ZoomIn(InitCanvasWidth* self, Delegate::CallbackCustom callback) {
     while (CameraView::OrthographicSize() > ZOOM_IN_SIZE) {
-        CameraView::SetOrthographicSize(CameraView::OrthographicSize() - STEP);
+        CameraView::SetOrthographicSize(std::max(CameraView::OrthographicSize() - STEP, ZOOM_IN_SIZE));
         self->ChangeWidth();
         co_await Wait(ZOOM_IN_WAIT);
     }

@@ -17,7 +17,7 @@ public:
     static constexpr float ZOOM_OUT_WAIT = 0.05f;  // s between steps (scaled)
     static constexpr float ZOOM_IN_WAIT = 0.01f;
 
-    Ref<Component> _trans;  // its own rectangle (an IRectArea); found on the object when unset
+    Ref<Component> _trans;  // its own rectangle (a RectTransform or an IRectArea); found on the object when unset
 
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -40,7 +40,7 @@ public:
     static constexpr int STEPS = 10;
     static constexpr float STEP_WAIT = 0.05f;  // s (scaled)
 
-    Ref<Component> rect;          // the play-area rectangle (an IRectArea)
+    Ref<Component> rect;          // the play-area rectangle (a RectTransform or an IRectArea)
     Vector2 initSize{0, 0};       // its size at start
     Vector2 ZoomInSize{0, 0};     // its size during a boss fight (scene-set)
 

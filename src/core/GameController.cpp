@@ -232,7 +232,7 @@ void GameController::PauseGame() {
     bool wasPlaying = IsPlaying();
     SetIsPlaying(!wasPlaying);
     if (wasPlaying) {
-        if (auto* settings = dynamic_cast<ISettingsPanel*>(pause.Get())) settings->InitForInGame();
+        if (auto* settings = pause.Get()) settings->InitForInGame();
         if (pausePanel) pausePanel->SetActive(true);
         Time::timeScale = 0;
     } else {

@@ -49,7 +49,7 @@ public:
     Ref<Component> boundary;     // the play area (enemies, ship): a RectTransform or an IRectArea
     Ref<Component> bulletBound;  // where bullets live: likewise
     Ref<GameObject> pausePanel;
-    Ref<Component> pause;        // an ISettingsPanel shown in the pause panel
+    Ref<ISettingsPanel> pause;   // shown in the pause panel
     Ref<GameObject> exitConfirmPanel;
     std::vector<AssetRef<Template>> planets;  // background planet templates
     float timeBetweenPlanets = 5.0f;       // s

@@ -23,6 +23,7 @@ public:
     template <class C> void Set(C* component) {
         if constexpr (std::is_base_of_v<Object, C>) owner_.Set(static_cast<Object*>(component));
         else owner_.Set(dynamic_cast<Object*>(component));
+        SW_ASSERT(!component || owner_.GetObject(), "a link was given an interface that no live component implements");
         iface_ = component;
     }
     I* Get() const { return owner_.GetObject() ? iface_ : nullptr; }
@@ -55,6 +56,7 @@ public:
 // The settings panel shown inside the pause panel (StartSettingPanel).
 class ISettingsPanel {
 public:
+    static constexpr const char* StaticTypeName = "ISettingsPanel";  // for references in content
     virtual ~ISettingsPanel() = default;
     virtual void InitForInGame() = 0;
 };

@@ -542,7 +542,6 @@ void BaseMove::Fields(FieldVisitor& v) {
 }
 
 void BaseMove::EndMove() {
-    isMoving = false;
     StopAllRoutines();
     Tween::KillTarget(transform());
 }
@@ -553,7 +552,7 @@ void RandomMove::Fields(FieldVisitor& v) {
     v("rangeY", rangeY);
 }
 
-RoutineHandle RandomMove::MakeMove(float moveDuration, float moveDelay) { return StartRoutine(Moves(moveDuration, moveDelay)); }
+void RandomMove::MakeMove(float moveDuration, float moveDelay) { StartRoutine(Moves(moveDuration, moveDelay)); }
 
 Routine RandomMove::Moves(float moveDuration, float moveDelay) {
     (void)moveDelay;

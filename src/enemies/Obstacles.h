@@ -221,12 +221,15 @@ private:
     Routine SpawnLoop();
 };
 
+// Repositions an object (a boss in its move phase, a drifting obstacle) over moveDuration seconds.
 class BaseMove : public Behaviour {
     SW_COMPONENT(BaseMove)
 public:
     bool isMoving = true;
     void Fields(FieldVisitor& v) override;
-    void EndMove();
+    virtual void MakeMove(float /*moveDuration*/, float /*moveDelay*/) {}
+    // Stops the hops and every tween on the mover's transform (a close-range attack interrupts a move).
+    virtual void EndMove();
 };
 
 class RandomMove : public BaseMove {
@@ -235,7 +238,7 @@ public:
     float rangeX = 2;
     Vector2 rangeY{3, 5};
     void Fields(FieldVisitor& v) override;
-    RoutineHandle MakeMove(float moveDuration, float moveDelay);
+    void MakeMove(float moveDuration, float moveDelay) override;
 
 private:
     Routine Moves(float moveDuration, float moveDelay);

@@ -532,6 +532,7 @@ void MainshipPanelController::OnClosed() {
 void MainshipPanelController::OnPreview(const std::string& state) {
     if (state == "info" && swipeController) swipeController->ShowPopup();
     if (state == "locked" && swipeController) swipeController->Next();
+    if (state == "rankup") PayForUnlockOrRankup();
 }
 
 void MainshipPanelController::ResetAnim() {

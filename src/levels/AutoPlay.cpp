@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bosses/BaseShell.h"
+#include "bosses/BossCore.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
@@ -72,6 +74,37 @@ float Danger(float x, float shipY, const std::vector<Threat>& threats) {
     }
     return danger;
 }
+// --- bosses ---
+
+// The live boss of the running wave, if any.
+BaseShell* LiveBoss() {
+    for (auto* b : World::Get().FindObjectsOfType<BaseShell>())
+        if (b->isActive && !b->isDestroyed) return b;
+    return nullptr;
+}
+
+// Keeps the ship out of a core's locked aim line (from its warning to the end of the beam) and
+// out of the close-range radius of the bosses that have a sword.
+float BossDanger(float x, float shipY) {
+    BaseShell* boss = LiveBoss();
+    if (!boss) return 0;
+    float danger = 0;
+    if (BaseCore* core = boss->bossCore.Get(); core && core->IsAttacking) {
+        Vector3 o = core->transform()->Position();
+        Vector3 d = core->transform()->Down();
+        if (d.y < -0.05f) {
+            float lineX = o.x + d.x * (shipY - o.y) / d.y;
+            if (std::fabs(lineX - x) < 1.1f) danger += 6;
+        }
+    }
+    if (auto* ronin = dynamic_cast<RoninShell*>(boss)) {
+        Vector3 b = ronin->transform()->Position();
+        float dx = x - b.x, dy = shipY - b.y;
+        float r = ronin->detectRadius + 0.6f;
+        if (dx * dx + dy * dy < r * r) danger += 6;
+    }
+    return danger;
+}
 }  // namespace
 
 std::string AutoPlayResult::Line() const {
@@ -104,11 +137,15 @@ AutoPlay& AutoPlay::Install(bool quitWhenDone, float maxSeconds) {
 AutoPlay* AutoPlay::Current() { return gCurrent; }
 
 float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float wantX) {
+    return ChooseX(BotHazards::Gather(shipY), shipX, shipY, minX, maxX, wantX);
+}
+
+float AutoPlay::ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX) {
     auto threats = EnemyBullets();
-    const BotHazards hazards = BotHazards::Gather(shipY);
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
-        float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY)) * 10 + std::fabs(x - wantX) * 0.5f +
+        float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY) + BossDanger(x, shipY)) * 10 +
+                     std::fabs(x - wantX) * 0.5f +
                      std::fabs(x - shipX) * 0.3f;
         if (cost < bestCost) {
             bestCost = cost;
@@ -188,10 +225,14 @@ void AutoPlay::Steer() {
             want = p.x;
         }
     }
-    want = HazardAim(s.x, Player::START_Y, want, lowest);
+    if (lowest > 1e8f)
+        if (BaseShell* boss = LiveBoss()) want = boss->transform()->Position().x;  // no minion lower: the boss
+    // The obstacles are gathered once a frame: the aim and the dodge both weigh them.
+    const BotHazards hazards = BotHazards::Gather(Player::START_Y);
+    want = HazardAim(hazards, s.x, Player::START_Y, want, lowest);
     float minX = moving->borders.minX, maxX = moving->borders.maxX;
     if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
-    targetX_ = ChooseX(s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
+    targetX_ = ChooseX(hazards, s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
     Input::SetPointer(true, ToScreen(Vector3(targetX_, Player::START_Y - moving->yOffset, 0)));
 }
 
@@ -201,9 +242,8 @@ void AutoPlay::FinishWithoutStart() {
     Finish(false);
 }
 
-float AutoPlay::HazardAim(float shipX, float shipY, float want, float lowestEnemyY) {
+float AutoPlay::HazardAim(const BotHazards& hazards, float shipX, float shipY, float want, float lowestEnemyY) {
     // A fence coming down is broken at a post; a meteorite or block in the lane is shot first.
-    const BotHazards hazards = BotHazards::Gather(shipY);
     float aim = want;
     if (hazards.FenceAim(shipX, shipY, aim)) return aim;
     if (hazards.hasLaneTarget && hazards.laneTargetY < lowestEnemyY + 0.5f) return hazards.laneTargetX;

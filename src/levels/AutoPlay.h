@@ -11,6 +11,8 @@
 
 namespace sw {
 
+struct BotHazards;
+
 struct AutoPlayResult {
     bool finished = false;
     bool started = false;  // a level started after the tap
@@ -53,7 +55,9 @@ private:
     // A full-screen advertisement over the game: taps its close button once it may close.
     bool CloseAdvertisement();
     // The x to aim at once the obstacles are counted (fence posts, meteorites and blocks in the lane).
-    static float HazardAim(float shipX, float shipY, float want, float lowestEnemyY);
+    static float HazardAim(const BotHazards& hazards, float shipX, float shipY, float want, float lowestEnemyY);
+    // ChooseX with the obstacles of this frame already gathered (Steer gathers them once).
+    static float ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX);
 
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;

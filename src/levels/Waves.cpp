@@ -1,5 +1,6 @@
 #include "levels/Waves.h"
 
+#include "bosses/BaseShell.h"
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "enemies/Enemy.h"
@@ -212,19 +213,17 @@ void BossWave::Fields(FieldVisitor& v) {
     v("boss", boss);
 }
 
-IBossShell* BossWave::Boss() const { return dynamic_cast<IBossShell*>(boss.Get()); }
-
 void BossWave::StartWave() { StartRoutine(Intro()); }
 
 Routine BossWave::Intro() {
-    if (auto* b = Boss())
-        if (auto* ev = GameEvents::Instance.Get()) ev->ShowBossName(b->BossName());
+    if (auto* b = boss.Get())
+        if (auto* ev = GameEvents::Instance.Get()) ev->ShowBossName(b->BossName);
     co_await Wait(1.5f);
-    if (auto* b = Boss()) b->ActiveObject();
+    if (auto* b = boss.Get()) b->ActiveObject();
 }
 
 void BossWave::FixedUpdate() {
-    IBossShell* b = Boss();
+    BaseShell* b = boss.Get();
     if (!b || !b->IsInDestroyState()) return;
     FinishWave();
     boss.Reset();

@@ -10,6 +10,7 @@
 namespace sw {
 
 class SubLevelController;
+class BaseShell;
 class BaseEnemy;
 
 class BaseWave : public Behaviour {
@@ -75,19 +76,10 @@ private:
     bool subscribed_ = false;
 };
 
-// What a boss wave needs of its boss.
-class IBossShell {
-public:
-    virtual ~IBossShell() = default;
-    virtual std::string BossName() const = 0;
-    virtual void ActiveObject() = 0;
-    virtual bool IsInDestroyState() const = 0;
-};
-
 class BossWave : public BaseWave {
     SW_COMPONENT(BossWave)
 public:
-    Ref<Component> boss;  // an IBossShell
+    Ref<BaseShell> boss;  // cleared once the boss is over
 
     void Fields(FieldVisitor& v) override;
     void StartWave() override;
@@ -96,7 +88,6 @@ public:
 
 private:
     Routine Intro();
-    IBossShell* Boss() const;
 };
 
 }  // namespace sw

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/World.h"
@@ -170,7 +171,7 @@ std::map<std::string, ComponentInfo, std::less<>>& Registry() {
 void ComponentRegistry::Add(ComponentInfo info) {
     // Two classes under one name would make content load the wrong one without a word.
     if (auto it = Registry().find(info.name); it != Registry().end() && it->second.type != info.type)
-        Log::Error("component name '{}' is registered twice; the later class wins", info.name);
+        SW_ASSERT(false, fmt::format("component name '{}' is registered twice; the later class wins", info.name));
     Registry()[info.name] = info;
 }
 const ComponentInfo* ComponentRegistry::Find(std::string_view name) {

@@ -312,7 +312,8 @@ const RefType& RefTypeOf() {
         [](Object* o) { return dynamic_cast<T*>(o) != nullptr; },
         [](GameObject* go) -> Object* {
             if constexpr (std::is_same_v<T, GameObject>) return go;
-            else return go ? go->GetComponent<T>() : nullptr;
+            else if constexpr (std::is_base_of_v<Object, T>) return go ? go->GetComponent<T>() : nullptr;
+            else return go ? dynamic_cast<Object*>(go->GetComponent<T>()) : nullptr;  // an interface
         }};
     return type;
 }

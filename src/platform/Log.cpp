@@ -1,6 +1,8 @@
 #include "platform/Log.h"
+#include "platform/Assert.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace sw {
@@ -63,6 +65,14 @@ size_t LogCapture::Count(std::string_view fragment) const {
     size_t n = 0;
     for (auto& l : lines_) n += l.text.find(fragment) != std::string::npos;
     return n;
+}
+
+void ProgrammerError(const char* file, int line, std::string_view message) {
+    Log::Error("programmer error at {}:{}: {}", file, line, message);
+#ifndef NDEBUG
+    std::fflush(stderr);
+    std::abort();
+#endif
 }
 
 }  // namespace sw

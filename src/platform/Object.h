@@ -6,6 +6,8 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/Assert.h"
+
 namespace sw {
 
 class Object {
@@ -53,17 +55,34 @@ private:
     uint32_t slot_ = 0, gen_ = 0;
 };
 
+// T is a class derived from Object, or an interface that components implement (a polymorphic
+// class naming itself in a StaticTypeName for load errors): a Ref<ISettingsPanel> holds the
+// component and reads it through the interface.
 template <class T>
 class Ref : public RefBase {
+    using Plain = std::remove_const_t<T>;
+    static Object* ToObject(T* p) {
+        if constexpr (std::is_base_of_v<Object, Plain>) {
+            return static_cast<Object*>(const_cast<Plain*>(p));
+        } else {
+            Object* o = dynamic_cast<Object*>(const_cast<Plain*>(p));
+            SW_ASSERT(!p || o, "a Ref to an interface was given an object that is not a scene object");
+            return o;
+        }
+    }
+
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : RefBase(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(p))) {}
+    Ref(T* p) : RefBase(ToObject(p)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : RefBase(static_cast<Object*>(o.Get())) {}
-    Ref& operator=(T* p) { Set(static_cast<Object*>(const_cast<std::remove_const_t<T>*>(p))); return *this; }
+    Ref(const Ref<U>& o) : RefBase(ToObject(o.Get())) {}
+    Ref& operator=(T* p) { Set(ToObject(p)); return *this; }
 
-    T* Get() const { return static_cast<T*>(GetObject()); }
+    T* Get() const {
+        if constexpr (std::is_base_of_v<Object, Plain>) return static_cast<T*>(GetObject());
+        else return dynamic_cast<T*>(GetObject());
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -239,8 +239,10 @@ void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>&
 
 void SdlPainter::FillRect(const Rect& dst, const Color& c) {
     if (c.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    // An opaque fill is a plain store (the renderer's fast path), a translucent one blends.
+    Uint8 a = Byte(c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), a);
     SDL_FRect d = ToSdl(dst);
     SDL_RenderFillRectF(renderer_, &d);
 }

@@ -581,14 +581,20 @@ bool ObjectTreeLoader::PlaceCopy(Pending& n, Transform* parent) {
     return true;
 }
 
-bool ObjectTreeLoader::CreateNext() {
+size_t ObjectTreeLoader::CreateNext() {
     Pending& n = *nodes_[next_];
     World& world = World::Get();
     Transform* parent = n.parent >= 0 ? nodes_[size_t(n.parent)]->go->transform() : nullptr;
     GameObject* go = nullptr;
+    size_t units = 1;
     if (n.placed) {
-        if (!PlaceCopy(n, parent)) return false;
+        if (!PlaceCopy(n, parent)) return 0;
         go = n.go;
+        // A copy counts as the objects and components it made, as when written out in full,
+        // so staged loads keep their pace and progress.
+        const auto& nodes = n.placed->tape_.nodes;
+        units = nodes.size();
+        for (const auto& node : nodes) units += node.components.size();
     } else {
         go = world.CreateGameObject(n.name, parent, /*construct=*/true);
         if (!parent) {
@@ -605,7 +611,7 @@ bool ObjectTreeLoader::CreateNext() {
         fills_.push_back({c, json, int(next_), false, c->TypeName()});
     }
     ++next_;
-    return true;
+    return units;
 }
 
 bool ObjectTreeLoader::ResolveRef(std::string_view ref, const RefType& type, GameObject* holder, int scope,
@@ -709,6 +715,9 @@ bool ObjectTreeLoader::FillNext() {
 }
 
 bool ObjectTreeLoader::Step(size_t budget) {
+    size_t paid = std::min(budget, debt_);
+    debt_ -= paid;
+    budget -= paid;
     while (budget > 0 && stage_ < 3) {
         switch (stage_) {
             case 0:
@@ -718,11 +727,14 @@ bool ObjectTreeLoader::Step(size_t budget) {
                 next_ = 0;
                 --budget;
                 break;
-            case 1:
+            case 1: {
                 if (next_ >= nodes_.size()) { stage_ = 2; next_ = 0; break; }
-                if (!CreateNext()) return true;
-                --budget;
+                size_t units = CreateNext();
+                if (units == 0) return true;
+                if (units > budget) debt_ += units - budget;
+                budget -= std::min(budget, units);
                 break;
+            }
             case 2:
                 if (next_ >= fills_.size()) { stage_ = 3; break; }
                 if (!FillNext()) return true;

@@ -89,7 +89,8 @@ private:
     bool Flatten();
     bool ReadObjectKeys(Pending& n, const Json& j, const std::string& parentPath);
     bool ReadPlacement(Pending& n, const Json& j);
-    bool CreateNext();
+    // Creates the next object (a placement: its whole copy); the units of work it was, 0 on failure.
+    size_t CreateNext();
     bool PlaceCopy(Pending& n, Transform* parent);
     bool FillNext();
     void Fail(LoadError e);
@@ -103,6 +104,7 @@ private:
     bool isTemplate_ = false;
     int stage_ = 0;  // 0 flatten, 1 create, 2 fill, 3 done
     size_t next_ = 0;
+    size_t debt_ = 0;  // work of a placed copy beyond the budget of the step that made it
     std::vector<std::unique_ptr<Pending>> nodes_;
     std::vector<Fill> fills_;
     std::vector<Ref<GameObject>> roots_;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/GameObject.h"
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/Renderers.h"
 #include "platform/Time.h"
@@ -607,7 +608,7 @@ Tween Make(std::unique_ptr<TweenValue> value, float duration, Object* target = n
 template <class T>
 Tween MakeFunc(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
     if (!get || !set) {
-        Log::Error("Tween::To needs a getter and a setter");
+        SW_ASSERT(false, "Tween::To needs a getter and a setter");
         return {};
     }
     auto v = std::make_unique<FuncValue<T>>();
@@ -638,7 +639,7 @@ Tween Tween::To(std::function<Color()> g, std::function<void(Color)> s, Color e,
 
 Tween Tween::ToAlpha(std::function<Color()> get, std::function<void(Color)> set, float endAlpha, float duration) {
     if (!get || !set) {
-        Log::Error("Tween::ToAlpha needs a getter and a setter");
+        SW_ASSERT(false, "Tween::ToAlpha needs a getter and a setter");
         return {};
     }
     auto v = std::make_unique<AlphaValue>();
@@ -903,7 +904,7 @@ bool Adopt(TweenManager::Core& seq, const Tween& t, float at, const Sequence& se
     auto& m = Manager();
     TweenManager::Core* ch = m.Get(t);
     if (!ch || ch == &seq || ch->nested || t == self) {
-        Log::Error("Sequence: only a fresh, free tween can be added");
+        SW_ASSERT(false, "Sequence: only a fresh, free tween can be added");
         return false;
     }
     if (ch->loops < 0) {
@@ -993,12 +994,14 @@ void TweenPath::Fields(FieldVisitor& v) {
         Log::Error("path field 'duration': {} is negative", duration);
         duration = 0;
     }
-    if (waypoints.empty()) Log::Warning("path has no waypoints: it ends where it starts");
 }
 
 // --- path component ------------------------------------------------------------------------
 
 void PathAnimation::Play() {
+    // Checked here rather than when the fields are read: a template may leave the waypoints to
+    // the placements that copy it.
+    if (path.waypoints.empty()) Log::Warning("'{}': path has no waypoints: it ends where it starts", gameObject()->Name());
     tween_.Kill();
     tween_ = Tween::Path(transform(), path);
     Ref<PathAnimation> self = this;

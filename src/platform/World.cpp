@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Assert.h"
 #include "platform/Log.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Time.h"
@@ -202,7 +203,7 @@ void World::Destroy(Object* obj, float delay) {
     if (auto* go = dynamic_cast<GameObject*>(obj)) MarkDestroying(go);
     else {
         if (IsTransform(static_cast<Component*>(obj))) {
-            Log::Error("a Transform cannot be destroyed on its own; destroy its GameObject");
+            SW_ASSERT(false, "a Transform cannot be destroyed on its own; destroy its GameObject");
             return;
         }
         obj->destroying_ = true;

@@ -12,6 +12,7 @@
 
 namespace sw {
 
+class HideObjects;
 class PlayerMoving;
 class PlayerShooting;
 
@@ -63,7 +64,7 @@ public:
     Ref<PlayerShooting> playerShooting;
     Ref<Behaviour> playerCollider;
     Ref<Behaviour> effectTrungDoc;
-    Ref<Component> hider;  // HideObjects of the ship's extra visuals
+    Ref<HideObjects> hider;  // the ship's extra visuals
     float healthMultipler = 1, damageMultipler = 1, fireSpeedMultiplier = 1;
     float criticalRateExtend = 0;
     float HealthMultiplerDelta = 0, DamageMultiplerDelta = 0, FireSpeedMultiplierDelta = 0,

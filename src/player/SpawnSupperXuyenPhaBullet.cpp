@@ -2,6 +2,7 @@
 
 #include "core/GameEvents.h"
 #include "core/Spawning.h"
+#include "platform/ui/Graphic.h"
 #include "player/Player.h"
 #include "player/PlayerShooting.h"
 #include "projectiles/BulletController.h"

@@ -4,17 +4,19 @@
 
 namespace sw {
 
+class Image;
 class Player;
+class PlayerShooting;
 
 class SpawnSupperXuyenPhaBullet : public Behaviour {
     SW_COMPONENT(SpawnSupperXuyenPhaBullet)
 public:
-    Ref<Behaviour> shooting;  // the ship's PlayerShooting
+    Ref<PlayerShooting> shooting;  // the ship's
     Ref<Player> player;
     float timeToFire = 1;
     Ref<Transform> leftPos, rightPos;
     float damageMultiplier = 3;
-    Ref<Component> barHoiChieu;  // cooldown bar image
+    Ref<Image> barHoiChieu;  // the cooldown bar
     void Fields(FieldVisitor& v) override;
     void Start() override;
     void MakeFire(Vector3 position);

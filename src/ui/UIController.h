@@ -50,7 +50,7 @@ public:
     Ref<StartSettingPanel> settingsPanel;
     // Handed to the game controller when its own are unset (the interface is a template).
     Ref<GameObject> pausePanel, exitConfirmPanel;
-    Ref<Component> pauseSettings;
+    Ref<ISettingsPanel> pauseSettings;
     Ref<GameObject> exitYesButton, exitNoButton;
     float flyTime = 0.45f;       // real seconds of the menu's fly-out before it switches off
     int TutoStep = 0;

@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/Renderers.h"
 #include "core/GameEvents.h"
+#include "core/Movers.h"
+#include "core/ShipContact.h"
 
 namespace sw {
 namespace {
@@ -241,6 +243,41 @@ TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
     EXPECT_FALSE(diver2->isDestroyed);
 }
 
+TEST_F(EnemiesScene, APausedDiverResumesFromItsChosenStartPoint) {
+    GameObject* d = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
+    auto* diver = d->GetComponent<EnemyTuSatCollision>();
+    diver->health = 1e6f;
+    diver->ActiveObject();
+    Seconds(1.2f + diver->dive.aimTime + 0.3f);  // flown to the start point, aimed, diving
+    ASSERT_TRUE(diver->dive.isAttacking);
+    Vector3 start = diver->dive.startAttackPosition;
+    // The hub's pause pair (the pause panel itself only stops time).
+    Game().StateBeforePause = GameState::PLAYING;
+    GameEvents::Instance->Pause();
+    Frames(2);
+    EXPECT_FLOAT_EQ(diver->moving->speed, 0);
+    Vector3 paused = d->transform()->Position();
+    GameEvents::Instance->Resume();
+    Seconds(0.97f);  // the 1 s flight back, before the attack cycle starts over from a new point
+    EXPECT_NEAR(glm::length(d->transform()->Position() - start), 0, 0.05f);
+    EXPECT_GT(glm::length(paused - start), 0.05f);
+}
+
+TEST_F(EnemiesScene, AWallsRidersStartFightingOnceItPassesTheShipsTopBorder) {
+    GameObject* w = Place("templates/obstacles/Wall.json", Vector3(0, 6, 0));
+    auto* wall = w->GetComponent<Wall>();
+    wall->speed = -3;
+    Frames(2);
+    Activate(w);
+    std::vector<Enemy*> riders = w->GetComponentsInChildren<Enemy>();
+    ASSERT_EQ(riders.size(), 3u);
+    for (auto* e : riders) EXPECT_FALSE(e->IsMoveComplete());
+    float top = ShipContact::Get()->Borders().maxY;
+    while (w->transform()->Position().y >= top) Frames(1);
+    Frames(2);
+    for (auto* e : riders) EXPECT_TRUE(e->IsMoveComplete());
+}
+
 TEST_F(EnemiesScene, ARammedMeteoriteBreaksAndASpecialOneSplitsIntoFasterPieces) {
     GameObject* m = Place("templates/obstacles/Meteorite.json", Vector3(0, 1, 0));
     Frames(2);
@@ -332,6 +369,45 @@ TEST_F(EnemiesScene, APoisonHurtsOverTimeAndABossDeathCuresIt) {
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(ship->Health(), before);
 }
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+namespace {
+
+// One wave of each family, played in its level through the real flow: the level's first wave
+// holds the kind it introduces, and once its members are destroyed the next wave loads.
+class FamilyWaves : public PlaySceneFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(FamilyWaves, TheFirstWaveHoldsItsKindAndHandsOverWhenCleared) {
+    auto [level, kind] = GetParam();
+    StoreProgress(level);
+    LogCapture log;
+    TapToPlay();
+    Seconds(1.0f);
+    ASSERT_NE(Level(), nullptr);
+    EXPECT_EQ(Level()->levelIndex, level);
+    bool found = false;
+    for (auto* k : World::Get().FindObjectsOfType<KillableObject>())
+        if (std::string(k->TypeName()) == kind) found = true;
+    for (auto* z : World::Get().FindObjectsOfType<MeteoriteZone>()) found = found || std::string(z->TypeName()) == kind;
+    EXPECT_TRUE(found) << kind;
+    Ship()->MaxHealth = Ship()->health = 1e6f;
+    // The next wave of the sub-level (the level may put a power-up choice in between).
+    auto nextLoaded = [&] { return log.Count("|__ Load wave") >= 2; };
+    for (int i = 0; i < 40 && !nextLoaded(); ++i) {
+        for (auto* k : World::Get().FindObjectsOfType<KillableObject>())
+            if (!k->GetComponent<Player>() && !k->isDestroyed && k->transform()->Position().y < 9) k->GetDamage(1e6f);
+        Seconds(0.5f);
+    }
+    EXPECT_TRUE(nextLoaded()) << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FamilyWaves,
+                         ::testing::Values(std::pair{4, "BaseBlock"}, std::pair{5, "EnemyHunter"},
+                                           std::pair{6, "EnemyBaoVe"}, std::pair{7, "TNT"},
+                                           std::pair{8, "EnemySpecialSpawn"}));
 
 }  // namespace
 }  // namespace sw

@@ -311,3 +311,23 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+namespace {
+// A staged load counts a placed copy as the objects and components it makes, so a scene built
+// over several frames takes as many frames as when every object is written out.
+TEST_F(PlacementTest, StagedLoadKeepsThePaceOfTheFullForm) {
+    auto steps = [](Json doc, size_t budget) {
+        ObjectTreeLoader loader(std::move(doc), "templates/Test.json", TemplateScene());
+        loader.ExpectTemplate();
+        int n = 1;
+        while (!loader.Step(budget)) ++n;
+        EXPECT_FALSE(loader.Failed()) << loader.Error().ToString();
+        return n;
+    };
+    auto hunter = Resources::Load<Template>("templates/Hunter.json");
+    ASSERT_TRUE(hunter);
+    Json full = TreeToJson(const_cast<GameObject*>(hunter->Prototype()));  // every component written
+    Json placed = {{"place", "templates/Hunter.json"}};
+    for (size_t budget : {1, 2, 3, 64}) EXPECT_EQ(steps(placed, budget), steps(full, budget)) << budget;
+}
+}  // namespace

@@ -10,7 +10,15 @@
 namespace sw::ui {
 
 namespace {
-constexpr int ATLAS_SIZE = 512;
+constexpr int ATLAS_SIZE = 512;   // the largest atlas page
+
+// A page holding about a whole alphabet of this face: a new face (a text at a new size) then
+// costs a small page to clear, create and upload, not always the largest.
+int PageSizeFor(int pixelSize) {
+    int side = 128;
+    while (side < ATLAS_SIZE && side < pixelSize * 8) side *= 2;
+    return side;
+}
 constexpr int GLYPH_PADDING = 1;  // keeps linear filtering from bleeding neighbours in
 
 TTF_Font* Ttf(void* f) { return static_cast<TTF_Font*>(f); }
@@ -57,7 +65,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 // --- FontFace ------------------------------------------------------------------
 
-FontFace::FontFace(void* ttfFont, int pixelSize) : font_(ttfFont), pixelSize_(pixelSize) {
+FontFace::FontFace(void* ttfFont, int pixelSize)
+    : font_(ttfFont), pixelSize_(pixelSize), pageSize_(PageSizeFor(pixelSize)) {
     if (!font_) return;
     TTF_SetFontKerning(Ttf(font_), 1);
     ascent_ = float(TTF_FontAscent(Ttf(font_)));
@@ -104,19 +113,23 @@ int FontFace::MeasurePlainUtf8(const char* utf8) {
 
 bool FontFace::Pack(int w, int h, Page*& page, int& x, int& y, Painter& painter) {
     if (w + GLYPH_PADDING > ATLAS_SIZE || h + GLYPH_PADDING > ATLAS_SIZE) return false;
+    // A glyph too big for this face's pages gets pages of the largest size from then on.
+    if (w + GLYPH_PADDING > pageSize_ || h + GLYPH_PADDING > pageSize_) pageSize_ = ATLAS_SIZE;
     page = pages_.empty() ? nullptr : pages_.back().get();
+    if (page && page->size < std::max(w, h) + GLYPH_PADDING) page = nullptr;
     if (page) {
-        if (page->cursorX + w + GLYPH_PADDING > ATLAS_SIZE) {
+        if (page->cursorX + w + GLYPH_PADDING > page->size) {
             page->cursorX = 0;
             page->cursorY += page->rowHeight + GLYPH_PADDING;
             page->rowHeight = 0;
         }
-        if (page->cursorY + h + GLYPH_PADDING > ATLAS_SIZE) page = nullptr;
+        if (page->cursorY + h + GLYPH_PADDING > page->size) page = nullptr;
     }
     if (!page) {
         auto p = std::make_unique<Page>();
-        p->pixels.assign(size_t(ATLAS_SIZE) * ATLAS_SIZE, 0x00ffffffu);
-        p->texture = painter.CreateTexture(ATLAS_SIZE, ATLAS_SIZE, p->pixels.data(), ATLAS_SIZE * 4);
+        p->size = pageSize_;
+        p->pixels.assign(size_t(p->size) * size_t(p->size), 0x00ffffffu);
+        p->texture = painter.CreateTexture(p->size, p->size, p->pixels.data(), p->size * 4);
         if (!p->texture) return false;
         pages_.push_back(std::move(p));
         page = pages_.back().get();
@@ -155,7 +168,7 @@ const GlyphImage* FontFace::Image(char32_t cp, Painter& painter) {
             if (Pack(w, h, page, px, py, painter)) {
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        page->pixels[size_t(py + y) * ATLAS_SIZE + size_t(px + x)] =
+                        page->pixels[size_t(py + y) * size_t(page->size) + size_t(px + x)] =
                             (uint32_t(alphaAt(x0 + x, y0 + y)) << 24) | 0x00ffffffu;
                 page->dirty = true;
                 img.texture = page->texture;
@@ -175,7 +188,7 @@ const GlyphImage* FontFace::Image(char32_t cp, Painter& painter) {
 void FontFace::FlushAtlas(Painter& painter) {
     for (auto& p : pages_)
         if (p->dirty) {
-            painter.UpdateTexture(p->texture, p->pixels.data(), ATLAS_SIZE * 4);
+            painter.UpdateTexture(p->texture, p->pixels.data(), p->size * 4);
             p->dirty = false;
         }
 }

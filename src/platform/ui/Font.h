@@ -57,6 +57,7 @@ public:
 private:
     struct Page {
         TextureHandle texture;
+        int size = 0;                  // side, pixels
         std::vector<uint32_t> pixels;  // RGBA8, white with coverage in alpha
         int cursorX = 0, cursorY = 0, rowHeight = 0;
         bool dirty = false;
@@ -65,6 +66,7 @@ private:
 
     void* font_;
     int pixelSize_;
+    int pageSize_;   // side of this face's atlas pages: small faces get small pages
     float ascent_ = 0, descent_ = 0, lineSkip_ = 0;
     std::unordered_map<char32_t, GlyphMetrics> metrics_;
     std::unordered_map<uint64_t, float> kerning_;

@@ -1,0 +1,242 @@
+// Whole-game figures on the headless software target at 540 x 960, each with what it is compared
+// against timed in the same loop:
+//   BM_AutoplayLevel_UndrawnVsDrawn  level 1 played by the bot from a fresh store (loading screen,
+//       scene load, home screen, level start, the level): game seconds per wall second without
+//       drawing and with drawing, the two runs alternating; and the worst and 99th-percentile
+//       frame (its work: events, world step, drawing) of each
+//   BM_CrowdedFrame_OursVsBareSdl    one whole frame of the play scene mid-level with 1,000 extra
+//       real bullets on screen (600 player bullets with their trails, 400 enemy bullets) against
+//       a bare SDL loop blitting the same background and the same sprites at the same places
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+
+#include "PairedTiming.h"
+#include "levels/AutoPlay.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Physics2D.h"
+#include "platform/ProjectSettings.h"
+#include "platform/RenderSystem.h"
+#include "platform/Renderers.h"
+#include "platform/Resources.h"
+#include "platform/SceneManager.h"
+#include "platform/Storage.h"
+#include "platform/vendor/Vendors.h"
+
+using namespace sw;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+constexpr int FRAME_CAP = 60 * 60;   // a level that has not ended after a minute counts as stuck
+
+// A fresh world, store and services, as a first launch has them, then the first scene.
+std::unique_ptr<Application> Launch(bool draw, const std::string& scene) {
+    World::Reset();
+    static int run = 0;
+    auto dir = std::filesystem::temp_directory_path() / ("sw_gamebench_" + std::to_string(::getpid()) + "_" + std::to_string(run++));
+    std::filesystem::create_directories(dir);
+    Storage::SetDataDirectory(dir.string());
+    PlayerPrefs::UseMemoryStore();
+    Device::Reset();
+    Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Vendors::Reset();
+    Input::Reset();
+    Random::InitState(1);
+    AppOptions o;
+    o.headless = true;
+    o.drawFrames = draw;
+    auto app = std::make_unique<Application>(o);
+    if (!app->Init()) return nullptr;
+    ProjectSettings::EnsureLoaded();
+    Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
+    if (!SceneManager::LoadScene(scene)) return nullptr;
+    return app;
+}
+
+void Close(std::unique_ptr<Application>& app) {
+    World::Reset();
+    app.reset();
+    Input::Reset();
+    Vendors::Reset();
+    Device::Reset();
+}
+
+struct LevelRun {
+    int frames = 0;
+    double wallMs = 0;
+    std::vector<double> frameMs;
+    bool victory = false;
+};
+
+LevelRun PlayLevel(bool draw) {
+    LevelRun r;
+    auto app = Launch(draw, "Loading");
+    if (!app) return r;
+    AutoPlay::Install(true);
+    while (!Device::QuitRequested() && r.frames < FRAME_CAP) {
+        auto t0 = Clock::now();
+        app->Frame();
+        double ms = Ms(Clock::now() - t0);
+        r.frameMs.push_back(ms);
+        r.wallMs += ms;
+        ++r.frames;
+    }
+    if (auto* bot = AutoPlay::Current()) r.victory = bot->Result().victory;
+    Close(app);
+    return r;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void BM_AutoplayLevel_UndrawnVsDrawn(benchmark::State& state) {
+    double undrawnWall = 0, drawnWall = 0, gameSeconds = 0;
+    double worstDrawn = 0, p99Drawn = 0, worstUndrawn = 0;
+    int worstFrame = 0, runs = 0, victories = 0;
+    for (auto _ : state) {
+        LevelRun u = PlayLevel(false);
+        LevelRun d = PlayLevel(true);
+        undrawnWall += u.wallMs;
+        drawnWall += d.wallMs;
+        gameSeconds += double(d.frames) / 60.0;   // a fixed 1/60 s per headless frame
+        victories += int(u.victory) + int(d.victory);
+        for (size_t i = 0; i < d.frameMs.size(); ++i)
+            if (d.frameMs[i] > worstDrawn) { worstDrawn = d.frameMs[i]; worstFrame = int(i); }
+        p99Drawn = std::max(p99Drawn, Percentile(d.frameMs, 0.99));
+        for (double ms : u.frameMs) worstUndrawn = std::max(worstUndrawn, ms);
+        ++runs;
+    }
+    state.counters["undrawn_x_realtime"] = gameSeconds / (undrawnWall / 1e3);
+    state.counters["drawn_x_realtime"] = gameSeconds / (drawnWall / 1e3);
+    state.counters["ratio"] = drawnWall / undrawnWall;
+    state.counters["drawn_worst_ms"] = worstDrawn;
+    state.counters["drawn_worst_at"] = worstFrame;
+    state.counters["drawn_p99_ms"] = p99Drawn;
+    state.counters["undrawn_worst_ms"] = worstUndrawn;
+    state.counters["victories"] = victories;
+    state.counters["game_s"] = gameSeconds / runs;
+}
+BENCHMARK(BM_AutoplayLevel_UndrawnVsDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// --- a crowded frame ---------------------------------------------------------------------------
+
+// The baseline: the backdrop blitted once and the same sprite images at the same rectangles.
+struct BareScene {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* backdrop = nullptr;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> textures;
+    struct Item { SDL_Texture* t; SDL_FRect dst; };
+    std::vector<Item> items;
+
+    explicit BareScene(const std::vector<std::pair<std::string, Rect>>& sprites) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        backdrop = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 540, 960);
+        std::vector<uint32_t> px(540 * 960, 0xff0b1026u);
+        SDL_UpdateTexture(backdrop, nullptr, px.data(), 540 * 4);
+        SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+        for (auto& [path, r] : sprites) {
+            int w = std::max(1, int(std::lround(r.width))), h = std::max(1, int(std::lround(r.height)));
+            auto key = std::make_tuple(path, w, h);
+            SDL_Texture*& t = textures[key];
+            if (!t) {
+                SDL_RWops* rw = SDL_RWFromFile(Resources::Resolve(path).c_str(), "rb");
+                SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+                if (rw) SDL_RWclose(rw);
+                if (!s) continue;
+                t = SDL_CreateTextureFromSurface(renderer, s);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+                SDL_FreeSurface(s);
+            }
+            items.push_back({t, {r.x, r.y, r.width, r.height}});
+        }
+    }
+    ~BareScene() {
+        for (auto& [k, t] : textures) SDL_DestroyTexture(t);
+        SDL_DestroyTexture(backdrop);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    void Frame() {
+        SDL_RenderCopy(renderer, backdrop, nullptr, nullptr);
+        for (auto& it : items) SDL_RenderCopyF(renderer, it.t, nullptr, &it.dst);
+        SDL_RenderFlush(renderer);
+    }
+};
+
+void BM_CrowdedFrame_OursVsBareSdl(benchmark::State& state) {
+    auto app = Launch(true, "GamePlayScene");
+    if (!app) {
+        state.SkipWithError("the play scene did not load");
+        return;
+    }
+    AutoPlay::Install(false);
+    for (int i = 0; i < 60 * 8 && AutoPlay::Current()->Result().finished == false; ++i) app->Frame();  // into the level
+    // The crowd: real bullets, standing in for a bullet-hell moment; their colliders are off so
+    // they stay (the physics of such a crowd is measured on its own).
+    auto player = Resources::Load<Template>("templates/bullets/PlayerBullet.json");
+    auto enemy = Resources::Load<Template>("templates/bullets/EnemyBullet.json");
+    if (!player || !enemy) {
+        state.SkipWithError("bullet templates not loaded");
+        Close(app);
+        return;
+    }
+    Rng rng(3);
+    struct Placed { Transform* t; Vector3 at; };
+    std::vector<Placed> crowd;
+    for (int i = 0; i < 1000; ++i) {
+        Vector3 at(rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), 0);
+        GameObject* go = Instantiate(i < 600 ? *player : *enemy, at, Quaternion(1, 0, 0, 0), nullptr);
+        go->SetActive(true);
+        for (auto* c : go->GetComponents<Collider2D>()) c->SetEnabled(false);
+        crowd.push_back({go->transform(), at});
+    }
+    auto place = [&] { for (auto& p : crowd) p.t->SetPosition(p.at); };
+    place();
+    app->Frame();
+    // What our frame drew, as the baseline draws it.
+    std::vector<std::pair<std::string, Rect>> sprites;
+    RenderContext ctx = RenderSystem::Get().MakeContext();
+    for (Renderer2D* r : RenderSystem::Get().LastOrder())
+        if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+            Rect b = sr->Bounds();
+            Vector2 lo = ctx.WorldToPixel({b.xMin(), b.yMax()}), hi = ctx.WorldToPixel({b.xMax(), b.yMin()});
+            sprites.push_back({sr->sprite, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}});
+        }
+    BareScene bare(sprites);
+    PairedTiming timing;
+    size_t drawn = 0;
+    for (auto _ : state) {
+        place();
+        auto t0 = Clock::now();
+        app->Frame();
+        auto t1 = Clock::now();
+        bare.Frame();
+        timing.Add(t0, t1, Clock::now());
+        drawn += RenderSystem::Get().LastOrder().size();
+    }
+    double n = double(state.iterations());
+    timing.Report(state, "ms");   // base_ms: the bare SDL loop
+    state.counters["renderers"] = double(drawn) / n;
+    state.counters["bare_sprites"] = double(bare.items.size());
+    Close(app);
+}
+BENCHMARK(BM_CrowdedFrame_OursVsBareSdl)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
