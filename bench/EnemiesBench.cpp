@@ -2,6 +2,7 @@
 // with two lasers firing, a fence beam and a bomb's blast ring growing; against the same step with
 // the same number of plain enemies. The two waves take turns inside the timing loop (a batch of
 // steps each), so the ratio compares like with like on a shared machine.
+#include "../tests/PlaySceneSetup.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,18 +39,7 @@ void Frames(int n) {
 
 // The play scene with a level started, its waves removed, the ship unarmed and unkillable.
 bool StartPlayScene() {
-    World::Reset();
-    Storage::SetDataDirectory((std::filesystem::temp_directory_path() / "starwarden_enemies_bench").string());
-    PlayerPrefs::UseMemoryStore();
-    Device::Reset();
-    Device::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-    Vendors::Reset();
-    Input::Reset();
-    Screen::width = 540;
-    Screen::height = 960;
-    ProjectSettings::EnsureLoaded();
-    Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
-    if (!SceneManager::LoadScene("GamePlayScene")) return false;
+    if (!LoadPlaySceneHeadless("starwarden_enemies_bench")) return false;
     Frames(5);
     PlayerPrefs::SetInt(SavedKeys::TUTO, 0);
     PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, 1);

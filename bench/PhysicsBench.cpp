@@ -28,16 +28,16 @@ using Clock = PairedTiming::Clock;
 constexpr int BULLETS = 2500, OTHERS = 500;
 constexpr float STEP = 0.02f;
 
-struct SceneSpec {
+struct SceneLayout {
     float width, height;        // play area, world units
     float bulletRadius, otherSize;
     int bulletLayer, otherLayer;
 };
 
 struct Scene {
-    SceneSpec spec;
+    SceneLayout layout;
     std::vector<Vector2> bulletPos, bulletVel, otherPos;
-    explicit Scene(const SceneSpec& s) : spec(s) {
+    explicit Scene(const SceneLayout& s) : layout(s) {
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> x(0, s.width), y(0, s.height), a(0, 2 * PI);
         for (int i = 0; i < BULLETS; ++i) {
@@ -49,8 +49,8 @@ struct Scene {
     }
     Vector2 Advance(int i) {
         Vector2 p = bulletPos[size_t(i)] + bulletVel[size_t(i)] * STEP;
-        if (p.x < 0) p.x += spec.width; else if (p.x >= spec.width) p.x -= spec.width;
-        if (p.y < 0) p.y += spec.height; else if (p.y >= spec.height) p.y -= spec.height;
+        if (p.x < 0) p.x += layout.width; else if (p.x >= layout.width) p.x -= layout.width;
+        if (p.y < 0) p.y += layout.height; else if (p.y >= layout.height) p.y -= layout.height;
         return bulletPos[size_t(i)] = p;
     }
 };
@@ -88,11 +88,11 @@ struct RawWorld {
         for (int i = 0; i < BULLETS + OTHERS; ++i) {
             RawBody& b = bodies[size_t(i)];
             b.circle = i < BULLETS;
-            b.layer = b.circle ? scene.spec.bulletLayer : scene.spec.otherLayer;
+            b.layer = b.circle ? scene.layout.bulletLayer : scene.layout.otherLayer;
             Vector2 p = b.circle ? scene.bulletPos[size_t(i)] : scene.otherPos[size_t(i - BULLETS)];
             b.xf.Set({p.x, p.y}, 0);
-            b.c.m_radius = scene.spec.bulletRadius;
-            b.p.SetAsBox(scene.spec.otherSize / 2, scene.spec.otherSize / 2);
+            b.c.m_radius = scene.layout.bulletRadius;
+            b.p.SetAsBox(scene.layout.otherSize / 2, scene.layout.otherSize / 2);
             b.p.m_radius = 0;
             b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
             b.proxy = tree.CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(i)));
@@ -179,9 +179,9 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
 
 GameObject* Box(const Scene& scene, int i) {
     auto* go = GameObject::Create("block");
-    go->SetLayer(scene.spec.otherLayer);
+    go->SetLayer(scene.layout.otherLayer);
     go->transform()->SetPosition(Vector3(scene.otherPos[size_t(i)], 0));
-    go->AddComponent<BoxCollider2D>()->SetSize({scene.spec.otherSize, scene.spec.otherSize});
+    go->AddComponent<BoxCollider2D>()->SetSize({scene.layout.otherSize, scene.layout.otherSize});
     go->AddComponent<Counter>();
     return go;
 }
@@ -194,7 +194,7 @@ void BM_TriggerStep_OursVsRawTree(benchmark::State& state) {
     for (int i = 0; i < BULLETS; ++i) {
         auto* go = GameObject::Create("bullet");
         go->transform()->SetPosition(Vector3(scene.bulletPos[size_t(i)], 0));
-        go->AddComponent<CircleCollider2D>()->SetRadius(scene.spec.bulletRadius);
+        go->AddComponent<CircleCollider2D>()->SetRadius(scene.layout.bulletRadius);
         go->AddComponent<Counter>();
         bullets.push_back(go->transform());
     }
@@ -220,7 +220,7 @@ void BM_CrowdedStep_OursVsRawTree(benchmark::State& state) {
         go->SetActive(true);
         bullets.push_back(go->transform());
     }
-    scene.spec.bulletRadius = bullets[0]->GetComponent<CircleCollider2D>()->Radius();
+    scene.layout.bulletRadius = bullets[0]->GetComponent<CircleCollider2D>()->Radius();
     for (int i = 0; i < OTHERS; ++i) Box(scene, i);
     RunInterleaved(state, scene, bullets);
 }
