@@ -159,7 +159,14 @@ void AutoPlay::Step() {
     auto* gc = GameController::Instance.Get();
     switch (stage_) {
         case Stage::WaitHome:
-            if (!gc || !PlayerShipLoader::Instance || gc->State == GameState::PLAYING) return;
+            if (!gc || !PlayerShipLoader::Instance) {
+                if (++sceneFrames_ > SCENE_FRAMES_BEFORE_GIVING_UP) {
+                    result_.notStarted = "no play scene";
+                    Finish(false);
+                }
+                return;
+            }
+            if (gc->State == GameState::PLAYING) return;
             if (++homeFrames_ < HOME_WAIT_FRAMES) return;
             // The bot plays the stored level: a store still in the tutorial skips it, as the
             // developer control does.

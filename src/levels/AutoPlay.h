@@ -50,6 +50,9 @@ private:
     void FinishWithoutStart();
     // Game time the bot taps the touch-to-play zone before it reports that no level started.
     static constexpr int TAP_FRAMES_BEFORE_GIVING_UP = 600;
+    // Frames the bot waits for a play scene (its game controller and ship loader) before it
+    // reports that none came: a scene that failed to load must not leave a headless run waiting.
+    static constexpr int SCENE_FRAMES_BEFORE_GIVING_UP = 60 * 60;
     // The power-up choice: true while the bot is busy with the panel (no steering then).
     bool ChoosePowerUp();
     // A full-screen advertisement over the game: taps its close button once it may close.
@@ -62,6 +65,7 @@ private:
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;
     int tapFrames_ = 0;
+    int sceneFrames_ = 0;
     std::string lastToast_;
     uint64_t toastToken_ = 0;
     float startTime_ = 0;

@@ -303,6 +303,15 @@ TEST_F(PlaySceneTest, TheBotReportsThatNoLevelStartedWhenOffline) {
     EXPECT_NE(Game().State, GameState::PLAYING);
 }
 
+TEST(AutoPlayWithoutAPlayScene, TheBotReportsThatNoPlaySceneCame) {
+    World::Reset();  // a run whose play scene never loaded: no game controller, no ships
+    AutoPlay& bot = AutoPlay::Install(false);
+    for (int frame = 0; frame < 60 * 70 && !bot.Result().finished; ++frame) World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(bot.Result().finished);
+    EXPECT_EQ(bot.Result().Line(), "autoplay: no level started (no play scene)");
+    World::Reset();
+}
+
 // The bot prints the coins the store holds: those of a won level, paid at the victory.
 TEST_F(PlaySceneTest, TheBotsCoinsAreTheCoinsStoredAtTheVictory) {
     StoreProgress(1);
