@@ -69,11 +69,11 @@ const Member CROWD[] = {
     {"templates/enemies/Sniper.json", {-2, 4, 0}},             {"templates/enemies/SniperLaser.json", {2, 4, 0}},
     {"templates/enemies/Guard.json", {0, 4.5f, 0}},            {"templates/enemies/Drone.json", {-0.6f, 4.8f, 0}},
     {"templates/enemies/Drone.json", {0.6f, 4.8f, 0}},         {"templates/enemies/Diver.json", {-2, 3, 0}},
-    {"templates/enemies/DiverBomb.json", {2, 2.5f, 0}},        {"templates/enemies/SpecialSpawn.json", {0, 3.2f, 0}},
+    {"templates/enemies/DiverBomb.json", {2, 2.5f, 0}},        {"templates/enemies/SpawnerEnemy.json", {0, 3.2f, 0}},
     {"templates/obstacles/Bomb.json", {1.3f, 0.2f, 0}},        {"templates/obstacles/Block.json", {-1.5f, 0, 0}},
     {"templates/obstacles/IronBlock.json", {1.8f, -1, 0}},     {"templates/obstacles/FenceWide.json", {0, -3.2f, 0}},
     {"templates/obstacles/Wall.json", {0, 2.2f, 0}},           {"templates/obstacles/Meteorite.json", {-0.8f, -0.8f, 0}},
-    {"templates/obstacles/SpecialMeteorite.json", {0.9f, -1.6f, 0}},
+    {"templates/obstacles/SplittingMeteorite.json", {0.9f, -1.6f, 0}},
 };
 
 // One round: build the wave, let it start (untimed), then time TIMED_STEPS steps.

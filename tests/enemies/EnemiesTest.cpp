@@ -287,7 +287,7 @@ TEST_F(EnemiesScene, ARammedMeteoriteBreaksAndASpecialOneSplitsIntoFasterPieces)
     EXPECT_FLOAT_EQ(before - ship->Health(), float(int(Game().GetCollisionDamage(true) * 2.5f)));
 
     GameObject* wave = GameObject::Create("Wave");
-    GameObject* s = Place("templates/obstacles/SpecialMeteorite.json", Vector3(0, 2, 0), wave->transform());
+    GameObject* s = Place("templates/obstacles/SplittingMeteorite.json", Vector3(0, 2, 0), wave->transform());
     auto* sm = s->GetComponent<SpecialMeteorite>();
     sm->ActiveObject();
     Frames(2);
@@ -329,7 +329,7 @@ TEST_F(EnemiesScene, BadTemplatesLogOneErrorNamingTheObjectAndTheField) {
     f->AddComponent<Fence>();
     GameObject* h = Place("templates/enemies/Hunter.json", Vector3(0, 3, 0));
     h->GetComponent<EnemyHunter>()->bulletObject = "templates/enemies/NoSuchBullet.json";
-    GameObject* s = Place("templates/obstacles/SpecialMeteorite.json", Vector3(1, 3, 0));
+    GameObject* s = Place("templates/obstacles/SplittingMeteorite.json", Vector3(1, 3, 0));
     s->GetComponent<SpecialMeteorite>()->meteoritePiece = "templates/obstacles/NoSuchPiece.json";
     Frames(2);
     h->GetComponent<EnemyHunter>()->AwakeEnemy();
