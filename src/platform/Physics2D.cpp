@@ -278,6 +278,7 @@ struct Physics2DWorld::Impl {
         int proxy = -1;
         int tree = -1;                   // the tree holding the proxy (its layer's)
         int dense = -1;                  // index in `active`
+        b2AABB fat;                      // the enlarged box the tree holds for the proxy
         ShapeData s;
     };
     // What pair finding reads of every candidate, apart from the rest for fewer cache misses;
@@ -359,11 +360,12 @@ struct Physics2DWorld::Impl {
         const b2AABB& box = h.aabb = b.s.AABB();
         if (b.proxy < 0) {
             b.proxy = trees[size_t(tree)].CreateProxy(box, reinterpret_cast<void*>(intptr_t(slot)));
+            b.fat = trees[size_t(tree)].GetFatAABB(b.proxy);
             b.tree = tree;
             ++treeSize[size_t(tree)];
             h.member = int(members[size_t(tree)].slots.size());
             members[size_t(tree)].slots.push_back(slot);
-        } else if (NeedsReinsert(trees[size_t(b.tree)].GetFatAABB(b.proxy), box)) {
+        } else if (NeedsReinsert(b.fat, box)) {
             // The tree keeps an enlarged box, stretched ahead along the last move; the proxy is
             // re-inserted only when the collider leaves it. The trees serve ray casts and overlap
             // queries only (pairs are swept from the exact boxes), so the boxes are generous.
@@ -374,6 +376,7 @@ struct Physics2DWorld::Impl {
             grown.lowerBound -= b2Vec2(TREE_MARGIN, TREE_MARGIN);
             grown.upperBound += b2Vec2(TREE_MARGIN, TREE_MARGIN);
             trees[size_t(b.tree)].MoveProxy(b.proxy, grown, TREE_LEAD * d);
+            b.fat = trees[size_t(b.tree)].GetFatAABB(b.proxy);
         }
         MarkMoved(slot);
     }
