@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -212,14 +214,24 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
+    }
+    // dynamic_cast<T*>(c), with the answer to "is this class a T" kept per class: most lookups
+    // ask a component that is not a T, and a failing cast walks the whole class tree comparing
+    // type names, which made scans over every object of the world (FindObjectsOfType) slow.
+    template <class T> static T* ComponentAs(Component* c) {
+        thread_local std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? dynamic_cast<T*>(c) : nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
