@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/Log.h"
+#include "platform/Painter.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 #include "platform/World.h"
@@ -108,6 +109,9 @@ struct SceneLoadService : WorldService {
             op->progress_ = 0.9f;
             if (!op->allowSceneActivation) return;
             queue.pop_front();
+            // The new scene's objects start next frame: its first picture is made from then on,
+            // behind the last one.
+            if (op->mode_ == LoadSceneMode::Single) Painter::BeginPreparing();
             Activate(*op);
             return;
         }

@@ -166,6 +166,7 @@ TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelW
         it->second.lastUsed = frame_;
         return it->second.handle;
     }
+    if (!MayMake()) return {};  // asked for again next frame
     SDL_Surface* surface = Rasterize(assetPath, pixelWidth, pixelHeight);
     if (!surface) {
         Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", assetPath, SDL_GetError());
@@ -202,6 +203,7 @@ void SdlPainter::BeginFrame() {
 
 void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
                              Vector2 pivot, bool flipX, bool flipY) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     SDL_Texture* t = Native(tex);
     if (!t || tint.a <= 0) return;
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -219,6 +221,7 @@ void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst
 }
 
 void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>& vertices, const std::vector<int>& indices) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (vertices.empty()) return;
     SDL_Texture* t = tex ? Native(tex) : nullptr;
     if (tex && !t) return;
@@ -238,6 +241,7 @@ void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>&
 }
 
 void SdlPainter::FillRect(const Rect& dst, const Color& c) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (c.a <= 0) return;
     // An opaque fill is a plain store (the renderer's fast path), a translucent one blends.
     Uint8 a = Byte(c.a);
@@ -248,6 +252,7 @@ void SdlPainter::FillRect(const Rect& dst, const Color& c) {
 }
 
 void SdlPainter::DrawLine(Vector2 a, Vector2 b, const Color& c) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (c.a <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));

@@ -99,12 +99,12 @@ float SvgAspect(const std::string& assetPath) {
     if (it != cache.end()) return it->second;
     float aspect = 1;
     if (auto text = Resources::ReadText(assetPath, false)) {
+        // Compiled once: building a std::regex costs far more than matching it.
+        static const std::regex viewBox(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))");
+        static const std::regex size(R"(<svg[^>]*\swidth\s*=\s*["']([\d.]+)[^>]*\sheight\s*=\s*["']([\d.]+))");
         std::string head = text->substr(0, 2048);
         std::smatch m;
-        if (std::regex_search(head, m, std::regex(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))"))) {
-            float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
-            if (w > 0 && h > 0) aspect = w / h;
-        } else if (std::regex_search(head, m, std::regex(R"(<svg[^>]*\swidth\s*=\s*["']([\d.]+)[^>]*\sheight\s*=\s*["']([\d.]+))"))) {
+        if (std::regex_search(head, m, viewBox) || std::regex_search(head, m, size)) {
             float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
             if (w > 0 && h > 0) aspect = w / h;
         }
