@@ -33,6 +33,11 @@ void Painter::BeginPreparing() {
 
 bool Painter::Preparing() { return gPrep.active; }
 
+void Painter::ResetPreparation() {
+    gPrep = Preparation{};
+    gFrameDrawn = true;
+}
+
 bool Painter::MayMake() {
     if (!gPrep.active) return true;
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - gPrep.frameStart).count();

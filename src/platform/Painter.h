@@ -42,6 +42,7 @@ public:
     // A frame whose picture is asked for (a screenshot) is always drawn whole.
     static void BeginPreparing();
     static bool Preparing();
+    static void ResetPreparation();  // a fresh world: nothing is being prepared
     // Asked before making a texture: false once the frame's share is spent (the caller makes
     // nothing now and asks again next frame). Always true outside a preparation, and for the
     // first making of each frame, so a preparation always ends.
