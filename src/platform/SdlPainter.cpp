@@ -91,15 +91,19 @@ TextureHandle SdlPainter::CreateOpaqueTexture(int width, int height, const void*
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
         !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]) && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4)
         format = info.texture_formats[0];
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Streaming, so the pixels are converted straight into the texture's own memory (no copy of
+    // a whole screen in between: this is made while a new scene's first picture is prepared).
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) {
         Log::Error("texture {}x{} not created: {}", width, height, SDL_GetError());
         return {};
     }
-    std::vector<uint8_t> native(size_t(width) * size_t(height) * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitchBytes, format, native.data(), width * 4) != 0)
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitchBytes, format, pixels, pitch) != 0)
         Log::Error("texture {}x{}: pixels not converted: {}", width, height, SDL_GetError());
-    SDL_UpdateTexture(t, nullptr, native.data(), width * 4);
+    if (pixels) SDL_UnlockTexture(t);
     TextureHandle h = Adopt(t, width, height);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return h;
