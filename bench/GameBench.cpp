@@ -197,18 +197,35 @@ void BM_CrowdedFrame_OursVsBareSdl(benchmark::State& state) {
         Close(app);
         return;
     }
+    // The crowd flies as bullets do, so the trails are as long as in play; one that reaches an
+    // edge of the view comes back in at the other, its trail cleared as a re-fired bullet's is.
     Rng rng(3);
-    struct Placed { Transform* t; Vector3 at; };
-    std::vector<Placed> crowd;
+    struct Flying { Ref<GameObject> go; std::vector<TrailRenderer*> trails; };
+    std::vector<Flying> crowd;
     for (int i = 0; i < 1000; ++i) {
         Vector3 at(rng.Range(-3.0f, 3.0f), rng.Range(-5.0f, 5.0f), 0);
         GameObject* go = Instantiate(i < 600 ? *player : *enemy, at, Quaternion(1, 0, 0, 0), nullptr);
         go->SetActive(true);
         for (auto* c : go->GetComponents<Collider2D>()) c->SetEnabled(false);
-        crowd.push_back({go->transform(), at});
+        crowd.push_back({go, go->GetComponentsInChildren<TrailRenderer>(true)});
     }
-    auto place = [&] { for (auto& p : crowd) p.t->SetPosition(p.at); };
-    place();
+    constexpr float TOP = 4.7f, BOTTOM = -4.9f;   // a frame's flight short of the bullet bound
+    auto wrap = [&] {
+        for (auto& f : crowd) {
+            GameObject* go = f.go.Get();
+            if (!go || !go->ActiveSelf()) continue;
+            Vector3 p = go->transform()->Position();
+            if (p.y <= TOP && p.y >= BOTTOM) continue;
+            p.y += p.y > TOP ? BOTTOM - TOP : TOP - BOTTOM;
+            go->transform()->SetPosition(p);
+            for (auto* t : f.trails) t->Clear();
+        }
+    };
+    for (int i = 0; i < 10; ++i) {   // long enough for every trail to reach its length
+        wrap();
+        app->Frame();
+    }
+    wrap();
     app->Frame();
     // What our frame drew, as the baseline draws it.
     std::vector<std::pair<std::string, Rect>> sprites;
@@ -223,7 +240,7 @@ void BM_CrowdedFrame_OursVsBareSdl(benchmark::State& state) {
     PairedTiming timing;
     size_t drawn = 0;
     for (auto _ : state) {
-        place();
+        wrap();
         auto t0 = Clock::now();
         app->Frame();
         auto t1 = Clock::now();

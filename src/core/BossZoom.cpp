@@ -82,10 +82,12 @@ void BoundaryController::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("rect", rect);
     v("ZoomInSize", ZoomInSize);
+    v("bulletRect", bulletRect);
 }
 
 void BoundaryController::Start() {
     initSize = Size();
+    if (bulletRect) bulletInitSize = RectArea::Size(bulletRect.Get());
     if (auto* ev = Events()) {
         ev->OnBossStart.Add(this, &BoundaryController::HandleBossStart);
         ev->OnBossFinish.Add(this, &BoundaryController::HandleBossFinish);
@@ -94,7 +96,11 @@ void BoundaryController::Start() {
 
 Vector2 BoundaryController::Size() const { return RectArea::Size(rect.Get()); }
 
-void BoundaryController::SetSize(Vector2 s) { RectArea::SetSize(rect.Get(), s); }
+void BoundaryController::SetSize(Vector2 s) {
+    RectArea::SetSize(rect.Get(), s);
+    if (bulletRect && initSize.x > 0 && initSize.y > 0)
+        RectArea::SetSize(bulletRect.Get(), {bulletInitSize.x * s.x / initSize.x, bulletInitSize.y * s.y / initSize.y});
+}
 
 // A new zoom replaces a running one, so the two never fight over the size.
 void BoundaryController::ZoomIn() {

@@ -43,6 +43,10 @@ public:
     Ref<Component> rect;          // the play-area rectangle (a RectTransform or an IRectArea)
     Vector2 initSize{0, 0};       // its size at start
     Vector2 ZoomInSize{0, 0};     // its size during a boss fight (scene-set)
+    // The bullet area (optional): it grows and shrinks with the play area, in proportion, so
+    // bullets live everywhere the zoomed-out camera shows instead of vanishing mid-screen.
+    Ref<Component> bulletRect;
+    Vector2 bulletInitSize{0, 0};
 
     // Raised after each zoom, once the controller's bounds are recomputed: the ship's moving
     // borders follow it.

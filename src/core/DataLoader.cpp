@@ -75,6 +75,14 @@ void DataLoader::StartLoadData() {
         TimeController::ResetNewDayWithDefaults();
         PlayerPrefs::SetString(SavedKeys::SHIP_DATA, JsonHelper::ToJson(std::vector<int>{}));
     }
+    // A balance below zero can only come from a damaged store: with it the player could never buy
+    // anything again and every payout would be eaten by the debt, so it is set to 0, with a warning.
+    for (const char* key : {PrefID::COIN_COUNT_ID, PrefID::DIAMOND_COUNT_ID}) {
+        int balance = PlayerPrefs::GetInt(key, 0);
+        if (balance >= 0) continue;
+        Log::Warning("saved data: key '{}' holds a negative balance {}; set to 0", key, balance);
+        PlayerPrefs::SetInt(key, 0);
+    }
     if (startLevel > 0) {
         PlayerPrefs::SetInt(PrefID::NEXT_LEVEL_ID, startLevel);
         Log::Info("start at level {} (tutorial done)", startLevel);

@@ -316,10 +316,36 @@ Routine DiveLoop(Transform* self, DiveAttack* d, DirectMoving* moving) {
     }
 }
 
-// Pause stops the dive where it is; resume flies back to the chosen start point first.
-Routine DiveResume(Transform* self, DiveAttack* d) {
-    Tween::Move(self, d->startAttackPosition, 1.0f);
-    co_await Wait(1.0f);
+Routine DiveAfterResume(Ref<Behaviour> owner, DiveAttack* d, Ref<DirectMoving>* moving, RoutineHandle* attack) {
+    if (owner) co_await Wait(1.0f);
+    if (owner) *attack = owner->StartRoutine(DiveLoop(owner->transform(), d, moving->Get()));
+}
+
+// Both divers: pause stops the dive where it is; resume (when the dive had started and the game
+// was playing before the pause) flies back to the chosen start point, then dives again a second
+// later. The references are the owner's own members, used only while the owner lives.
+void HookDivePauseResume(Behaviour* owner, DiveAttack& dive, Ref<DirectMoving>& moving, RoutineHandle& attack,
+                         const bool& started, const bool& exploded) {
+    auto* ev = GameEvents::Instance.Get();
+    if (!ev) return;
+    Ref<Behaviour> ref = owner;
+    DiveAttack* d = &dive;
+    Ref<DirectMoving>* m = &moving;
+    RoutineHandle* a = &attack;
+    const bool* s = &started;
+    const bool* x = &exploded;
+    ev->OnPause.Add([ref, m, a] {
+        if (!ref) return;
+        if (auto* mover = m->Get()) mover->speed = 0;
+        ref->StopRoutine(*a);
+    }, owner);
+    ev->OnResume.Add([ref, d, m, a, s, x] {
+        if (!ref || !*s || *x || !kit::WasPlayingBeforePause()) return;
+        d->isAttacking = false;
+        ref->StopRoutine(*a);
+        *a = ref->StartRoutine(DiveAfterResume(ref, d, m, a));
+        Tween::Move(ref->transform(), d->startAttackPosition, 1.0f);
+    }, owner);
 }
 
 void DiveBeyondCheck(Transform* self, DiveAttack& d, DirectMoving* moving) {
@@ -382,24 +408,7 @@ void EnemyTuSatCollision::Start() {
     moving->speed = 0;
     dive.offset = 2;
     StartRoutine(DiveFacing(transform(), &dive, false));
-    auto* ev = GameEvents::Instance.Get();
-    if (!ev) return;
-    Ref<EnemyTuSatCollision> ref = this;
-    ev->OnPause.Add([ref] {
-        if (!ref) return;
-        if (ref->moving) ref->moving->speed = 0;
-        ref->StopRoutine(ref->attack_);
-    }, this);
-    ev->OnResume.Add([ref] {
-        if (!ref || !ref->started_ || ref->isExploded || !kit::WasPlayingBeforePause()) return;
-        ref->dive.isAttacking = false;
-        ref->StopRoutine(ref->attack_);
-        ref->attack_ = ref->StartRoutine([](Ref<EnemyTuSatCollision> r) -> Routine {
-            if (r) co_await Wait(1.0f);
-            if (r) r->attack_ = r->StartRoutine(DiveLoop(r->transform(), &r->dive, r->moving.Get()));
-        }(ref));
-        Tween::Move(ref->transform(), ref->dive.startAttackPosition, 1.0f);
-    }, this);
+    HookDivePauseResume(this, dive, moving, attack_, started_, isExploded);
 }
 
 void EnemyTuSatCollision::ActiveObject() { StartRoutine(Begin()); }
@@ -461,24 +470,7 @@ void EnemyTuSatTNT::Start() {
     drift.Set(0);
     dive.offset = detectRadius + 0.5f;
     StartRoutine(DiveFacing(transform(), &dive, true));
-    auto* ev = GameEvents::Instance.Get();
-    if (!ev) return;
-    Ref<EnemyTuSatTNT> ref = this;
-    ev->OnPause.Add([ref] {
-        if (!ref) return;
-        ref->drift.Set(0);
-        ref->StopRoutine(ref->attack_);
-    }, this);
-    ev->OnResume.Add([ref] {
-        if (!ref || !ref->started_ || ref->isExploded || !kit::WasPlayingBeforePause()) return;
-        ref->dive.isAttacking = false;
-        ref->StopRoutine(ref->attack_);
-        ref->attack_ = ref->StartRoutine([](Ref<EnemyTuSatTNT> r) -> Routine {
-            if (r) co_await Wait(1.0f);
-            if (r) r->attack_ = r->StartRoutine(DiveLoop(r->transform(), &r->dive, r->drift.moving.Get()));
-        }(ref));
-        Tween::Move(ref->transform(), ref->dive.startAttackPosition, 1.0f);
-    }, this);
+    HookDivePauseResume(this, dive, drift.moving, attack_, started_, isExploded);
 }
 
 void EnemyTuSatTNT::ActiveObject() { StartRoutine(Begin()); }

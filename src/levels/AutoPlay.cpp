@@ -85,8 +85,7 @@ BaseShell* LiveBoss() {
 
 // Keeps the ship out of a core's locked aim line (from its warning to the end of the beam) and
 // out of the close-range radius of the bosses that have a sword.
-float BossDanger(float x, float shipY) {
-    BaseShell* boss = LiveBoss();
+float BossDanger(BaseShell* boss, float x, float shipY) {
     if (!boss) return 0;
     float danger = 0;
     if (BaseCore* core = boss->bossCore.Get(); core && core->IsAttacking) {
@@ -142,9 +141,10 @@ float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float 
 
 float AutoPlay::ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX) {
     auto threats = EnemyBullets();
+    BaseShell* boss = LiveBoss();   // looked up once: it is the same for every x weighed
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
-        float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY) + BossDanger(x, shipY)) * 10 +
+        float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY) + BossDanger(boss, x, shipY)) * 10 +
                      std::fabs(x - wantX) * 0.5f +
                      std::fabs(x - shipX) * 0.3f;
         if (cost < bestCost) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Fields.h"
@@ -184,7 +186,12 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer) {
+        if (layer != layer_) ++layerChanges_;
+        layer_ = layer;
+    }
+    // Counts layer changes of every object; physics re-reads layers only when it moved.
+    static uint64_t LayerChanges() { return layerChanges_; }
 
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
@@ -207,14 +214,24 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
+    }
+    // dynamic_cast<T*>(c), with the answer to "is this class a T" kept per class: most lookups
+    // ask a component that is not a T, and a failing cast walks the whole class tree comparing
+    // type names, which made scans over every object of the world (FindObjectsOfType) slow.
+    template <class T> static T* ComponentAs(Component* c) {
+        thread_local std::unordered_map<const std::type_info*, bool> isT;
+        const std::type_info* type = &typeid(*c);
+        auto it = isT.find(type);
+        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
+        return it->second ? dynamic_cast<T*>(c) : nullptr;
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
@@ -251,6 +268,7 @@ private:
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerChanges_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool constructing_ = false;

@@ -39,15 +39,10 @@ bool LayersCollide(int a, int b) {
 }
 
 // The broad phase keeps one tree per layer, plus one for objects on a layer number outside the
-// matrix (they meet everything). A moved collider queries only the trees of the layers it meets.
+// matrix (they meet everything). Pairs are looked for only between trees whose layers meet.
 constexpr int OTHER_TREE = Layers::COUNT;
 constexpr int TREE_COUNT = Layers::COUNT + 1;
 inline int TreeOfLayer(int layer) { return layer >= 0 && layer < Layers::COUNT ? layer : OTHER_TREE; }
-// Bit t: the tree of layer t may hold a partner of a collider on `layer`.
-inline uint64_t TreesMet(int layer) {
-    if (layer < 0 || layer >= Layers::COUNT) return (uint64_t(1) << TREE_COUNT) - 1;
-    return uint64_t(Matrix().mask[size_t(layer)]) | (uint64_t(1) << OTHER_TREE);
-}
 
 // --- shapes --------------------------------------------------------------------
 
@@ -55,13 +50,14 @@ inline b2Vec2 B2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 V2(b2Vec2 v) { return {v.x, v.y}; }
 
 // A collider's shape in scaled local units plus the 2D pose of its transform.
+// Pose and circle first: a circle's step reads one cache line of it.
 struct ShapeData {
     Collider2D::Kind kind = Collider2D::Kind::Circle;
     bool valid = false;
-    b2CircleShape circle;
-    b2PolygonShape poly;
     b2Transform xf;
     Vector2 scale{1, 1};
+    b2CircleShape circle;
+    b2PolygonShape poly;
 
     const b2Shape* shape() const {
         return kind == Collider2D::Kind::Circle ? static_cast<const b2Shape*>(&circle) : &poly;
@@ -71,7 +67,14 @@ struct ShapeData {
     }
     b2AABB AABB() const {
         b2AABB box;
-        shape()->ComputeAABB(&box, xf, 0);
+        if (kind == Collider2D::Kind::Circle) {
+            // As b2CircleShape::ComputeAABB, without the virtual call.
+            b2Vec2 p = xf.p + b2Mul(xf.q, circle.m_p);
+            box.lowerBound.Set(p.x - circle.m_radius, p.y - circle.m_radius);
+            box.upperBound.Set(p.x + circle.m_radius, p.y + circle.m_radius);
+        } else {
+            poly.ComputeAABB(&box, xf, 0);
+        }
         return box;
     }
 };
@@ -135,12 +138,50 @@ void BuildStandalone(const Collider2D* col, ShapeData& d) {
     BuildShape(col, d);
 }
 
+// A circle against a convex outline without skin, in closed form: the distance from the centre
+// to the outline through the face it lies farthest outside of (or that face's ends). Within a
+// hair of touching, b2TestOverlap decides, so the answer is always the one it gives.
+bool CircleTouchesPolygon(const ShapeData& c, const ShapeData& p) {
+    constexpr float CLOSE = 1e-3f;
+    const b2PolygonShape& poly = p.poly;
+    const b2Vec2 centre = b2MulT(p.xf, b2Mul(c.xf, c.circle.m_p));
+    const float r = c.circle.m_radius;
+    int face = 0;
+    float sep = -b2_maxFloat;
+    for (int i = 0; i < poly.m_count; ++i) {
+        float s = b2Dot(poly.m_normals[i], centre - poly.m_vertices[i]);
+        if (s > sep) { sep = s; face = i; }
+    }
+    if (sep - r > CLOSE) return false;  // the distance is at least the separation
+    float dist = std::max(sep, 0.0f);
+    if (sep > 0) {
+        const b2Vec2 v1 = poly.m_vertices[face], v2 = poly.m_vertices[face + 1 < poly.m_count ? face + 1 : 0];
+        if (b2Dot(centre - v1, v2 - v1) <= 0) dist = b2Distance(centre, v1);
+        else if (b2Dot(centre - v2, v1 - v2) <= 0) dist = b2Distance(centre, v2);
+    }
+    if (dist - r > CLOSE) return false;
+    if (dist - r < -CLOSE) return true;
+    return b2TestOverlap(&c.circle, 0, &poly, 0, c.xf, p.xf);
+}
+
+// A collider whose place or scale is not a number touches nothing (and is kept out of the trees).
+bool Placed(const ShapeData& d) {
+    return d.valid && std::isfinite(d.xf.p.x) && std::isfinite(d.xf.p.y) && std::isfinite(d.scale.x) &&
+           std::isfinite(d.scale.y);
+}
+
 bool Overlap(const ShapeData& a, const ShapeData& b) {
-    if (a.kind == Collider2D::Kind::Circle && b.kind == Collider2D::Kind::Circle) {
+    if (!std::isfinite(a.xf.p.x) || !std::isfinite(a.xf.p.y) || !std::isfinite(b.xf.p.x) ||
+        !std::isfinite(b.xf.p.y))
+        return false;
+    const bool ca = a.kind == Collider2D::Kind::Circle, cb = b.kind == Collider2D::Kind::Circle;
+    if (ca && cb) {
         b2Vec2 d = b2Mul(a.xf, a.circle.m_p) - b2Mul(b.xf, b.circle.m_p);
         float r = a.circle.m_radius + b.circle.m_radius;
         return b2Dot(d, d) <= r * r;
     }
+    if (ca) return CircleTouchesPolygon(a, b);
+    if (cb) return CircleTouchesPolygon(b, a);
     return b2TestOverlap(a.shape(), 0, b.shape(), 0, a.xf, b.xf);
 }
 
@@ -237,16 +278,25 @@ struct Physics2DWorld::Impl {
         int proxy = -1;
         int tree = -1;                   // the tree holding the proxy (its layer's)
         int dense = -1;                  // index in `active`
-        int movedIndex = -1;             // index in `moved` while waiting for the pair update
-        uint32_t version = 0;
-        bool shapeDirty = true;
+        b2AABB fat;                      // the enlarged box the tree holds for the proxy
         ShapeData s;
-        b2AABB aabb;
+    };
+    // What pair finding reads of every candidate, apart from the rest for fewer cache misses;
+    // same slots as `bodies`.
+    struct Hot {
+        b2AABB aabb;                     // exact box around the shape
+        const GameObject* go = nullptr;
+        const Transform* tf = nullptr;   // the object's transform
+        uint32_t version = 0;            // of the transform when last read
+        int movedIndex = -1;             // index in `moved` while waiting for the pair update
+        int member = -1;                 // index in `members[tree]` while it has a proxy
+        bool shapeDirty = true;
     };
     struct Pair { int a, b; bool seen; };
     struct TriggerEvent { Ref<Collider2D> a, b; bool enter; };
 
     std::vector<Body> bodies;
+    std::vector<Hot> hot;
     std::vector<int> freeSlots;
     std::vector<int> active;
     std::vector<int> moved;
@@ -254,10 +304,23 @@ struct Physics2DWorld::Impl {
     PairIndex pairIndex;
     std::array<b2DynamicTree, TREE_COUNT> trees;
     std::array<int, TREE_COUNT> treeSize{};   // proxies in each tree
-    struct Found { uint64_t seq; int other; };
-    std::vector<Found> found;                 // pairs a query began, put in enable order
+    // Pair finding sweeps each tree's colliders along y. `members` lists a tree's slots in the
+    // order of the last sweep (-1 where a collider left since), then the ones that joined after.
+    struct Member { std::vector<int> slots; size_t sorted = 0; int moved = 0; };
+    std::array<Member, TREE_COUNT> members;
+    // One collider in a sweep: its exact box and whether it moved this step.
+    struct Entry { float minY, maxY, minX, maxX; int slot; bool moved; };
+    std::array<std::vector<Entry>, TREE_COUNT> entries;
+    std::vector<Entry> mergeScratch;
+    std::vector<const Entry*> activeA, activeB;
+    // A pair that began this step. `reporter` is the moved body of the pair (the lower slot when
+    // both moved); enter calls go in the order of the reporters in `moved`, then by the other's
+    // enable order, however the pairs were found.
+    struct Found { int reporter, other; };
+    std::vector<Found> found;
     uint64_t nextSeq = 1;
     uint32_t matrixVersion = 0;
+    uint64_t layerChanges = 0;   // GameObject::LayerChanges() at the last sync
 
     std::vector<TriggerEvent> events;
     size_t eventHead = 0;
@@ -267,53 +330,90 @@ struct Physics2DWorld::Impl {
     // --- bodies ---
 
     void MarkMoved(int slot) {
-        Body& b = bodies[size_t(slot)];
-        if (b.movedIndex >= 0) return;
-        b.movedIndex = int(moved.size());
+        Hot& h = hot[size_t(slot)];
+        if (h.movedIndex >= 0) return;
+        h.movedIndex = int(moved.size());
         moved.push_back(slot);
     }
 
     // Brings one body to its transform; true when its place or shape changed.
     void Refresh(int slot) {
         Body& b = bodies[size_t(slot)];
-        const Transform* t = b.go->transform();
-        b.version = t->Version();
+        Hot& h = hot[size_t(slot)];
+        const Transform* t = h.tf;
+        h.version = t->Version();
         b2Vec2 oldP = b.s.xf.p;
         Vector2 oldScale = b.s.scale;
         ReadPose(t, b.s.xf, b.s.scale);
-        if (b.shapeDirty || oldScale != b.s.scale) {
+        if (h.shapeDirty || oldScale != b.s.scale) {
             BuildShape(b.collider, b.s);
-            b.shapeDirty = false;
+            h.shapeDirty = false;
         }
-        int tree = TreeOfLayer(b.go->Layer());
-        if (b.proxy >= 0 && (!b.s.valid || tree != b.tree)) DestroyProxy(b);
-        if (!b.s.valid) {
+        // The layer is read again only when some object's layer changed since the last sync.
+        int tree = b.proxy >= 0 && layerChanges == GameObject::LayerChanges() ? b.tree : TreeOfLayer(b.go->Layer());
+        const bool placed = Placed(b.s);
+        if (b.proxy >= 0 && (!placed || tree != b.tree)) DestroyProxy(slot);
+        if (!placed) {
             MarkMoved(slot);  // its pairs end
             return;
         }
-        b.aabb = b.s.AABB();
+        const b2AABB& box = h.aabb = b.s.AABB();
         if (b.proxy < 0) {
-            b.proxy = trees[size_t(tree)].CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(slot)));
+            b.proxy = trees[size_t(tree)].CreateProxy(box, reinterpret_cast<void*>(intptr_t(slot)));
+            b.fat = trees[size_t(tree)].GetFatAABB(b.proxy);
             b.tree = tree;
             ++treeSize[size_t(tree)];
-        } else {
-            trees[size_t(b.tree)].MoveProxy(b.proxy, b.aabb, b.s.xf.p - oldP);
+            h.member = int(members[size_t(tree)].slots.size());
+            members[size_t(tree)].slots.push_back(slot);
+        } else if (NeedsReinsert(b.fat, box)) {
+            // The tree keeps an enlarged box, stretched ahead along the last move; the proxy is
+            // re-inserted only when the collider leaves it. The trees serve ray casts and overlap
+            // queries only (pairs are swept from the exact boxes), so the boxes are generous.
+            b2Vec2 d = b.s.xf.p - oldP;
+            float len = d.Length();
+            if (len > MAX_PREDICTED_MOVE) d *= MAX_PREDICTED_MOVE / len;  // a jump, not a motion
+            b2AABB grown = box;
+            grown.lowerBound -= b2Vec2(TREE_MARGIN, TREE_MARGIN);
+            grown.upperBound += b2Vec2(TREE_MARGIN, TREE_MARGIN);
+            trees[size_t(b.tree)].MoveProxy(b.proxy, grown, TREE_LEAD * d);
+            b.fat = trees[size_t(b.tree)].GetFatAABB(b.proxy);
         }
         MarkMoved(slot);
     }
 
-    void DestroyProxy(Body& b) {
+    // Margin around the exact box and how many last moves ahead (times the tree's own 4) the
+    // enlarged box reaches; the longest move it is stretched for; and how much larger than the
+    // exact box an enlarged box may be before it is made again (a shape that shrank, a fast
+    // collider that stopped; with room for the tree's own tolerance).
+    static constexpr float TREE_MARGIN = 0.25f;
+    static constexpr float TREE_LEAD = 2.0f;
+    static constexpr float MAX_PREDICTED_MOVE = 0.5f;
+    static constexpr float MAX_FAT_MARGIN =
+        2 * (b2_aabbExtension + TREE_MARGIN) + b2_aabbMultiplier * TREE_LEAD * MAX_PREDICTED_MOVE + 1.0f;
+    static bool NeedsReinsert(const b2AABB& fat, const b2AABB& box) {
+        if (!fat.Contains(box)) return true;
+        return (fat.upperBound.x - fat.lowerBound.x) - (box.upperBound.x - box.lowerBound.x) > MAX_FAT_MARGIN ||
+               (fat.upperBound.y - fat.lowerBound.y) - (box.upperBound.y - box.lowerBound.y) > MAX_FAT_MARGIN;
+    }
+
+    void DestroyProxy(int slot) {
+        Body& b = bodies[size_t(slot)];
         trees[size_t(b.tree)].DestroyProxy(b.proxy);
         --treeSize[size_t(b.tree)];
+        members[size_t(b.tree)].slots[size_t(hot[size_t(slot)].member)] = -1;
+        hot[size_t(slot)].member = -1;
         b.proxy = b.tree = -1;
     }
 
     void Add(Collider2D* c) {
         int slot;
         if (!freeSlots.empty()) { slot = freeSlots.back(); freeSlots.pop_back(); }
-        else { slot = int(bodies.size()); bodies.emplace_back(); }
+        else { slot = int(bodies.size()); bodies.emplace_back(); hot.emplace_back(); }
         Body& b = bodies[size_t(slot)];
         b = Body{};
+        hot[size_t(slot)] = Hot{};
+        hot[size_t(slot)].go = c->gameObject();
+        hot[size_t(slot)].tf = c->gameObject()->transform();
         b.collider = c;
         b.go = c->gameObject();
         b.seq = nextSeq++;
@@ -334,13 +434,14 @@ struct Physics2DWorld::Impl {
             if (notify) events.push_back({bodies[size_t(p.a)].collider, bodies[size_t(p.b)].collider, false});
             ErasePair(i);
         }
-        if (b.proxy >= 0) DestroyProxy(b);
-        if (b.movedIndex >= 0) moved[size_t(b.movedIndex)] = -1;
+        if (b.proxy >= 0) DestroyProxy(slot);
+        if (hot[size_t(slot)].movedIndex >= 0) moved[size_t(hot[size_t(slot)].movedIndex)] = -1;
         int last = active.back();
         active[size_t(b.dense)] = last;
         bodies[size_t(last)].dense = b.dense;
         active.pop_back();
         b = Body{};
+        hot[size_t(slot)] = Hot{};
         freeSlots.push_back(slot);
         c->body_ = -1;
         if (notify) Drain();
@@ -360,65 +461,163 @@ struct Physics2DWorld::Impl {
             matrixVersion = Matrix().version;
             for (int slot : active) MarkMoved(slot);
         }
+        const bool layersChanged = layerChanges != GameObject::LayerChanges();
         for (int slot : active) {
-            Body& b = bodies[size_t(slot)];
-            // A new layer moves the collider to that layer's tree and re-tests its pairs.
-            if (b.shapeDirty || b.go->transform()->Version() != b.version ||
-                (b.proxy >= 0 && b.tree != TreeOfLayer(b.go->Layer())))
+            const Hot& h = hot[size_t(slot)];
+            if (h.shapeDirty || h.tf->Version() != h.version) {
                 Refresh(slot);
+                continue;
+            }
+            // A new layer moves the collider to that layer's tree and re-tests its pairs.
+            if (layersChanged) {
+                const Body& b = bodies[size_t(slot)];
+                if (b.proxy >= 0 && b.tree != TreeOfLayer(b.go->Layer())) Refresh(slot);
+            }
         }
+        layerChanges = GameObject::LayerChanges();
     }
 
     // --- pair finding ---
+    //
+    // Each step the colliders of every tree that takes part are put in order of their boxes'
+    // lowest y (insertion sort from the last step's order: colliders move little between steps)
+    // and each pair of trees whose layers meet is swept once along y, over flat arrays. Only pairs
+    // with at least one moved collider are tested; pairs of two still colliders are known already.
 
-    struct PairQuery {
-        Impl* im;
-        const b2DynamicTree* tree;
-        int self;
-        bool QueryCallback(int32 proxyId) {
-            int other = int(reinterpret_cast<intptr_t>(tree->GetUserData(proxyId)));
-            if (other == self) return true;
-            Body& a = im->bodies[size_t(self)];
-            Body& b = im->bodies[size_t(other)];
-            // Two moved bodies meet in both queries; the lower slot reports the pair.
-            if (b.movedIndex >= 0 && other < self) return true;
-            if (!b2TestOverlap(a.aabb, b.aabb) || a.go == b.go) return true;
-            if (!LayersCollide(a.go->Layer(), b.go->Layer()) || !Overlap(a.s, b.s)) return true;
-            int idx = im->pairIndex.Find(PairKey(self, other));
-            if (idx != PairIndex::EMPTY) im->touching[size_t(idx)].seen = true;
-            else im->found.push_back({b.seq, other});
-            return true;
+    void Candidate(const Entry& e, const Entry& o) {
+        const Hot &a = hot[size_t(e.slot)], &b = hot[size_t(o.slot)];
+        if (a.go == b.go || !Overlap(bodies[size_t(e.slot)].s, bodies[size_t(o.slot)].s)) return;
+        int idx = pairIndex.Find(PairKey(e.slot, o.slot));
+        if (idx != PairIndex::EMPTY) {
+            touching[size_t(idx)].seen = true;
+            return;
         }
-    };
+        // The moved one reports the pair; when both moved, the lower slot.
+        bool eReports = e.moved && (!o.moved || e.slot < o.slot);
+        found.push_back(eReports ? Found{e.slot, o.slot} : Found{o.slot, e.slot});
+    }
 
-    // The pairs of one moved body: its layer's partners only, begun ones in enable order (so
-    // the order of enter calls depends on nothing inside the trees).
-    void QueryPairs(int slot) {
-        Body& b = bodies[size_t(slot)];
-        found.clear();
-        uint64_t met = TreesMet(b.go->Layer());
-        for (int t = 0; t < TREE_COUNT; ++t) {
-            if (!((met >> t) & 1u) || treeSize[size_t(t)] == 0) continue;
-            PairQuery q{this, &trees[size_t(t)], slot};
-            trees[size_t(t)].Query(&q, b.aabb);
+    // Tests `e` against the active colliders of the other side (all start at or below e's lowest
+    // y) and drops those that end below it.
+    void TestAgainst(const Entry& e, std::vector<const Entry*>& others) {
+        for (size_t k = 0; k < others.size();) {
+            const Entry& o = *others[k];
+            if (o.maxY < e.minY) {
+                others[k] = others.back();
+                others.pop_back();
+                continue;
+            }
+            if ((e.moved || o.moved) && o.minX <= e.maxX && e.minX <= o.maxX) Candidate(e, o);
+            ++k;
         }
-        if (found.size() > 1)
-            std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.seq < y.seq; });
-        for (const Found& f : found) {
-            pairIndex.Insert(PairKey(slot, f.other), int(touching.size()));
-            touching.push_back({std::min(slot, f.other), std::max(slot, f.other), true});
-            events.push_back({b.collider, bodies[size_t(f.other)].collider, true});
+    }
+
+    void SweepOne(const std::vector<Entry>& list) {
+        activeA.clear();
+        for (const Entry& e : list) {
+            TestAgainst(e, activeA);
+            activeA.push_back(&e);
         }
+    }
+
+    void SweepTwo(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+        activeA.clear();
+        activeB.clear();
+        size_t i = 0, j = 0;
+        while (i < a.size() || j < b.size()) {
+            if (j == b.size() || (i < a.size() && a[i].minY <= b[j].minY)) {
+                TestAgainst(a[i], activeB);
+                activeA.push_back(&a[i++]);
+            } else {
+                TestAgainst(b[j], activeA);
+                activeB.push_back(&b[j++]);
+            }
+        }
+    }
+
+    Entry MakeEntry(int slot) const {
+        const Hot& h = hot[size_t(slot)];
+        return {h.aabb.lowerBound.y, h.aabb.upperBound.y, h.aabb.lowerBound.x, h.aabb.upperBound.x, slot,
+                h.movedIndex >= 0};
+    }
+
+    // Makes tree t's sweep list and keeps its slots in that order for the next step.
+    void Order(int t) {
+        Member& m = members[size_t(t)];
+        auto& list = entries[size_t(t)];
+        list.clear();
+        auto add = [&](int slot) { if (slot >= 0) list.push_back(MakeEntry(slot)); };
+        const size_t prefix = std::min(m.sorted, m.slots.size());
+        for (size_t i = 0; i < prefix; ++i) add(m.slots[i]);
+        const size_t old = list.size();
+        for (size_t i = prefix; i < m.slots.size(); ++i) add(m.slots[i]);
+        auto byY = [](const Entry& x, const Entry& y) { return x.minY < y.minY; };
+        // Insertion sort of last step's order; a reshuffle (many teleports) sorts afresh.
+        size_t shifts = 0;
+        const size_t budget = 8 * old + 64;
+        for (size_t i = 1; i < old && shifts <= budget; ++i) {
+            Entry e = list[i];
+            size_t k = i;
+            for (; k > 0 && e.minY < list[k - 1].minY; --k) list[k] = list[k - 1];
+            list[k] = e;
+            shifts += i - k;
+        }
+        if (shifts > budget) std::sort(list.begin(), list.begin() + ptrdiff_t(old), byY);
+        if (old < list.size()) {
+            // Newcomers: sorted on their own, then merged in.
+            std::sort(list.begin() + ptrdiff_t(old), list.end(), byY);
+            mergeScratch.clear();
+            std::merge(list.begin(), list.begin() + ptrdiff_t(old), list.begin() + ptrdiff_t(old), list.end(),
+                       std::back_inserter(mergeScratch), byY);
+            list.swap(mergeScratch);
+        }
+        m.slots.clear();
+        for (const Entry& e : list) {
+            hot[size_t(e.slot)].member = int(m.slots.size());
+            m.slots.push_back(e.slot);
+        }
+        m.sorted = m.slots.size();
+    }
+
+    static bool TreesMeet(int s, int t) {
+        return s == OTHER_TREE || t == OTHER_TREE || LayersCollide(s, t);
     }
 
     void FindPairs() {
         if (moved.empty()) return;
         for (auto& p : touching)
-            p.seen = bodies[size_t(p.a)].movedIndex < 0 && bodies[size_t(p.b)].movedIndex < 0;
-        for (int slot : moved) {
-            if (slot < 0) continue;
-            if (bodies[size_t(slot)].proxy < 0) continue;
-            QueryPairs(slot);
+            p.seen = hot[size_t(p.a)].movedIndex < 0 && hot[size_t(p.b)].movedIndex < 0;
+        for (auto& m : members) m.moved = 0;
+        for (int slot : moved)
+            if (slot >= 0 && bodies[size_t(slot)].proxy >= 0) ++members[size_t(bodies[size_t(slot)].tree)].moved;
+        // The trees that take part: those with a moved collider and their partners.
+        std::array<bool, TREE_COUNT> part{};
+        for (int s = 0; s < TREE_COUNT; ++s) {
+            if (members[size_t(s)].moved == 0 || treeSize[size_t(s)] == 0) continue;
+            for (int t = 0; t < TREE_COUNT; ++t)
+                if (treeSize[size_t(t)] != 0 && TreesMeet(s, t)) part[size_t(s)] = part[size_t(t)] = true;
+        }
+        for (int t = 0; t < TREE_COUNT; ++t)
+            if (part[size_t(t)]) Order(t);
+        found.clear();
+        for (int s = 0; s < TREE_COUNT; ++s) {
+            if (!part[size_t(s)]) continue;
+            if (members[size_t(s)].moved != 0 && TreesMeet(s, s)) SweepOne(entries[size_t(s)]);
+            for (int t = s + 1; t < TREE_COUNT; ++t)
+                if (part[size_t(t)] && (members[size_t(s)].moved != 0 || members[size_t(t)].moved != 0) &&
+                    TreesMeet(s, t))
+                    SweepTwo(entries[size_t(s)], entries[size_t(t)]);
+        }
+        if (found.size() > 1)
+            std::sort(found.begin(), found.end(), [this](const Found& x, const Found& y) {
+                int mx = hot[size_t(x.reporter)].movedIndex, my = hot[size_t(y.reporter)].movedIndex;
+                if (mx != my) return mx < my;
+                return bodies[size_t(x.other)].seq < bodies[size_t(y.other)].seq;
+            });
+        for (const Found& f : found) {
+            pairIndex.Insert(PairKey(f.reporter, f.other), int(touching.size()));
+            touching.push_back({std::min(f.reporter, f.other), std::max(f.reporter, f.other), true});
+            events.push_back({bodies[size_t(f.reporter)].collider, bodies[size_t(f.other)].collider, true});
         }
         for (size_t i = touching.size(); i-- > 0;) {
             if (touching[i].seen) continue;
@@ -426,7 +625,7 @@ struct Physics2DWorld::Impl {
             ErasePair(i);
         }
         for (int slot : moved)
-            if (slot >= 0) bodies[size_t(slot)].movedIndex = -1;
+            if (slot >= 0) hot[size_t(slot)].movedIndex = -1;
         moved.clear();
     }
 
@@ -499,7 +698,7 @@ int Physics2DWorld::OverlapCount() const { return int(impl_->touching.size()); }
 void Physics2DWorld::Add(Collider2D* c) { if (c->body_ < 0) impl_->Add(c); }
 void Physics2DWorld::Remove(Collider2D* c) { impl_->Remove(c, true); }
 void Physics2DWorld::MarkShapeDirty(Collider2D* c) {
-    if (c->body_ >= 0) impl_->bodies[size_t(c->body_)].shapeDirty = true;
+    if (c->body_ >= 0) impl_->hot[size_t(c->body_)].shapeDirty = true;
 }
 
 // --- colliders ---------------------------------------------------------------------
@@ -545,7 +744,7 @@ Bounds Collider2D::GetBounds() const {
 bool Collider2D::OverlapPoint(Vector2 point) const {
     ShapeData d;
     BuildStandalone(this, d);
-    return d.valid && ShapeContains(d, B2(point));
+    return Placed(d) && ShapeContains(d, B2(point));
 }
 
 bool Collider2D::IsTouching(const Collider2D* other) const {
@@ -553,7 +752,7 @@ bool Collider2D::IsTouching(const Collider2D* other) const {
     ShapeData a, b;
     BuildStandalone(this, a);
     BuildStandalone(other, b);
-    return a.valid && b.valid && Overlap(a, b);
+    return Placed(a) && Placed(b) && Overlap(a, b);
 }
 
 void CircleCollider2D::SetRadius(float r) { radius_ = r; ShapeChanged(); }
@@ -741,7 +940,7 @@ struct CircleQuery {
     bool QueryCallback(int32 proxyId) {
         int slot = int(reinterpret_cast<intptr_t>(tree->GetUserData(proxyId)));
         auto& b = im->bodies[size_t(slot)];
-        if (!b2TestOverlap(box, b.aabb) || !im->Accepts(b, mask)) return true;
+        if (!b2TestOverlap(box, im->hot[size_t(slot)].aabb) || !im->Accepts(b, mask)) return true;
         if (filter && !filter->Accepts(b.collider)) return true;
         if (!Overlap(probe, b.s)) return true;
         b2Vec2 d = b.s.Center() - probe.xf.p;

@@ -8,6 +8,7 @@
 #include "platform/SortingLayers.h"
 #include "platform/SpriteAssets.h"
 #include "platform/Time.h"
+#include "platform/TrailTaper.h"
 
 namespace sw {
 SW_REGISTER_COMPONENT(SpriteRenderer);
@@ -322,6 +323,9 @@ void TrailRenderer::Draw(const RenderContext& ctx) {
         add(it->position, age);
     }
     if (px.size() < 2) return;
+    // A trail flying straight is one blit of its taper; one that bends is a ribbon.
+    TrailTaper taper;
+    if (drawStraightAsTaper && TrailTaper::Fit(px, widths, colors, taper) && taper.Draw(*ctx.painter)) return;
     BuildRibbon(px, widths, colors, false, s.verts, s.idx);
     ctx.painter->DrawGeometry({}, s.verts, s.idx);
 }

@@ -127,6 +127,9 @@ public:
 
     void Clear() { points_.clear(); }
     int PositionCount() const { return int(points_.size()); }
+    // Straight trails are drawn as one baked taper (TrailTaper.h); false draws every trail as a
+    // ribbon of triangles (tests compare the two).
+    static inline bool drawStraightAsTaper = true;
     Rect Bounds() const override;
     void Fields(FieldVisitor& v) override;
     void LateUpdate() override;

@@ -232,6 +232,9 @@ void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>&
     if (t) {
         SDL_SetTextureColorMod(t, 255, 255, 255);
         SDL_SetTextureAlphaMod(t, 255);
+    } else {
+        // Plain triangles blend with the renderer's draw mode, which an opaque FillRect leaves off.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
     vertexScratch_.resize(vertices.size());
     for (size_t i = 0; i < vertices.size(); ++i) {

@@ -64,6 +64,23 @@ TEST_F(SavedDataTest, SecondLaunchAfterTheTutorialKeepsEveryValue) {
     EXPECT_EQ(PlayerPrefs::GetInt("tuto"), 0);
 }
 
+// Only a damaged store holds a negative balance: it is repaired to 0, other balances kept.
+TEST_F(SavedDataTest, ANegativeBalanceIsRepairedToZeroAtLaunch) {
+    Launch();
+    PlayerPrefs::SetInt("tuto", 0);
+    PlayerPrefs::SetInt("coin", -2147483647 - 1);
+    PlayerPrefs::SetInt("diamond", 35);
+    LogCapture log;
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("diamond", -1), 35);
+    EXPECT_TRUE(log.Contains("key 'coin' holds a negative balance -2147483648; set to 0"));
+    PlayerPrefs::SetInt("diamond", -1);
+    Launch();
+    EXPECT_EQ(PlayerPrefs::GetInt("diamond", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("coin", -1), 0);
+}
+
 TEST_F(SavedDataTest, LaunchDuringTheTutorialWipesAndReseeds) {
     Launch();
     PlayerPrefs::SetInt("tuto", 1);

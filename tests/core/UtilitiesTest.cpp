@@ -19,6 +19,7 @@ protected:
     TestRect* canvasRect = nullptr;
     BoundaryController* boundary = nullptr;
     TestRect* playArea = nullptr;
+    TestRect* bulletArea = nullptr;
 
     void SetUp() override {
         WorldTest::SetUp();
@@ -32,6 +33,9 @@ protected:
         boundary = b->AddComponent<BoundaryController>();
         boundary->rect = playArea;
         boundary->ZoomInSize = {9, 15};
+        bulletArea = GameObject::Create("BulletBound")->AddComponent<TestRect>();
+        bulletArea->size = {4.8f, 7.5f};
+        boundary->bulletRect = bulletArea;
         Frames(1);
     }
 };
@@ -90,15 +94,27 @@ TEST_F(BossZoomTest, GameOverZoomsBackInWithoutCallback) {
 TEST_F(BossZoomTest, BoundaryReturnsToItsStartSizeAndTellsTheShip) {
     auto* gc = GameObject::Create("GC")->AddComponent<GameController>();
     gc->boundary = playArea;
+    gc->bulletBound = bulletArea;
     std::vector<bool> insideWhenTold;  // is (4.4, 7.4) inside the play area at each announcement
-    uint64_t t = BoundaryController::OnBoundaryChanged.Add([&] { insideWhenTold.push_back(!gc->CheckOutsideBoundary(4.4f, 7.4f)); });
+    std::vector<bool> bulletLivesWhenTold;  // does a bullet at (3.2, 5.4) live at each announcement
+    uint64_t t = BoundaryController::OnBoundaryChanged.Add([&] {
+        insideWhenTold.push_back(!gc->CheckOutsideBoundary(4.4f, 7.4f));
+        bulletLivesWhenTold.push_back(!gc->CheckBulletOutsideBound(3.2f, 5.4f));
+    });
     hub->BossStart(nullptr);
     Seconds(1);
     EXPECT_EQ(insideWhenTold, (std::vector<bool>{true}));  // inside the grown area
+    // The bullet area grew in the play area's proportion (4.8 x 7.5 -> 7.2 x 11.25).
+    EXPECT_EQ(bulletLivesWhenTold, (std::vector<bool>{true}));
+    EXPECT_NEAR(bulletArea->size.x, 7.2f, 1e-4f);
+    EXPECT_NEAR(bulletArea->size.y, 11.25f, 1e-4f);
     hub->BossFinish(nullptr);
     Seconds(1);
     EXPECT_EQ(insideWhenTold, (std::vector<bool>{true, false}));
+    EXPECT_EQ(bulletLivesWhenTold, (std::vector<bool>{true, false}));
     EXPECT_EQ(playArea->size, Vector2(6, 10));
+    EXPECT_NEAR(bulletArea->size.x, 4.8f, 1e-4f);
+    EXPECT_NEAR(bulletArea->size.y, 7.5f, 1e-4f);
     BoundaryController::OnBoundaryChanged.Remove(t);
 }
 

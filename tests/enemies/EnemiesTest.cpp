@@ -243,24 +243,45 @@ TEST_F(EnemiesScene, ADiverDiesToDamageAndOneThatOvershootsTurnsBackToTheTop) {
     EXPECT_FALSE(diver2->isDestroyed);
 }
 
+// Both divers, the one that rams and the diving bomb, share the pause and resume.
 TEST_F(EnemiesScene, APausedDiverResumesFromItsChosenStartPoint) {
-    GameObject* d = Place("templates/enemies/Diver.json", Vector3(1, 3, 0));
-    auto* diver = d->GetComponent<EnemyTuSatCollision>();
-    diver->health = 1e6f;
-    diver->ActiveObject();
-    Seconds(1.2f + diver->dive.aimTime + 0.3f);  // flown to the start point, aimed, diving
-    ASSERT_TRUE(diver->dive.isAttacking);
-    Vector3 start = diver->dive.startAttackPosition;
-    // The hub's pause pair (the pause panel itself only stops time).
-    Game().StateBeforePause = GameState::PLAYING;
-    GameEvents::Instance->Pause();
-    Frames(2);
-    EXPECT_FLOAT_EQ(diver->moving->speed, 0);
-    Vector3 paused = d->transform()->Position();
-    GameEvents::Instance->Resume();
-    Seconds(0.97f);  // the 1 s flight back, before the attack cycle starts over from a new point
-    EXPECT_NEAR(glm::length(d->transform()->Position() - start), 0, 0.05f);
-    EXPECT_GT(glm::length(paused - start), 0.05f);
+    struct Case { const char* path; bool bomb; };
+    const Case cases[] = {{"templates/enemies/Diver.json", false}, {"templates/enemies/DiverBomb.json", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        GameObject* d = Place(c.path, Vector3(1, 3, 0));
+        auto* rammer = d->GetComponent<EnemyTuSatCollision>();
+        auto* bomb = d->GetComponent<EnemyTuSatTNT>();
+        ASSERT_TRUE(c.bomb ? bomb != nullptr : rammer != nullptr);
+        DiveAttack& dive = c.bomb ? bomb->dive : rammer->dive;
+        auto moving = [&] { return c.bomb ? bomb->drift.moving.Get() : rammer->moving.Get(); };
+        if (c.bomb) {
+            bomb->health = 1e6f;
+            bomb->detectRadius = 0;  // no ship near enough to set it off
+            bomb->ActiveObject();
+        } else {
+            rammer->health = 1e6f;
+            rammer->ActiveObject();
+        }
+        Seconds(1.2f + dive.aimTime + 0.3f);  // flown to the start point, aimed, diving
+        ASSERT_TRUE(dive.isAttacking);
+        Vector3 start = dive.startAttackPosition;
+        // The hub's pause pair (the pause panel itself only stops time).
+        Game().StateBeforePause = GameState::PLAYING;
+        GameEvents::Instance->Pause();
+        Frames(2);
+        ASSERT_NE(moving(), nullptr);
+        EXPECT_FLOAT_EQ(moving()->speed, 0);
+        Vector3 paused = d->transform()->Position();
+        GameEvents::Instance->Resume();
+        Seconds(0.97f);  // the 1 s flight back, before the attack cycle starts over from a new point
+        EXPECT_NEAR(glm::length(d->transform()->Position() - start), 0, 0.05f);
+        EXPECT_GT(glm::length(paused - start), 0.05f);
+        Seconds(1.3f + dive.aimTime);  // then it waits a second, flies to a new point, aims and dives again
+        EXPECT_TRUE(dive.isAttacking);
+        Destroy(d);
+        Frames(1);
+    }
 }
 
 TEST_F(EnemiesScene, AWallsRidersStartFightingOnceItPassesTheShipsTopBorder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
@@ -338,6 +339,141 @@ TEST_F(TriggerTest, OverlapsMatchBruteForceUnderRandomMotion) {
         }
         ASSERT_EQ(World::Get().Service<Physics2DWorld>().OverlapCount(), pairs / 2);
     }
+}
+
+// Enter and exit come at the very step the exact shapes begin and stop touching, however the
+// collider gets there: creeping a hair each step (it stays inside the enlarged box the query
+// trees keep for it), jumping, growing or shrinking in place, moving with its parent, changing
+// layer, or going to a position that is not a number.
+TEST_F(TriggerTest, EnterAndExitComeAtTheStepTheShapesTouchAndPart) {
+    Layers::Define(8, "Enemy");
+    Layers::Define(9, "EnemyBullet");
+    Physics2D::IgnoreLayerCollision(8, 9);
+    struct Case {
+        const char* name;
+        int steps;
+        // Called before each step with the step number; `mover` is the collider's object.
+        std::function<void(int step, GameObject* mover, CircleCollider2D* c)> act;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"creeps 0.01 a step through the box", 420,
+         [](int, GameObject* m, CircleCollider2D*) { m->transform()->Translate({0.01f, 0, 0}, true); }},
+        {"creeps back and forth across the edge", 120,
+         [](int s, GameObject* m, CircleCollider2D*) {
+             if (s == 0) m->transform()->SetPosition(Vector3(-0.05f, 0, 0));
+             m->transform()->Translate({(s / 10) % 2 ? -0.013f : 0.017f, 0, 0}, true);
+         }},
+        {"fast, 0.45 a step", 20,
+         [](int, GameObject* m, CircleCollider2D*) { m->transform()->Translate({0.45f, 0, 0}, true); }},
+        {"teleports in, out, far away and back", 8,
+         [](int s, GameObject* m, CircleCollider2D*) {
+             const float xs[] = {0.9f, -3, 1.2f, 500, 1.0f, 1.0f, -500, 0.95f};
+             m->transform()->SetPosition(Vector3(xs[s], 0, 0));
+         }},
+        {"grows and shrinks in place", 40,
+         [](int s, GameObject* m, CircleCollider2D* c) {
+             if (s == 0) m->transform()->SetPosition(Vector3(-0.6f, 0, 0));
+             c->SetRadius(0.05f + 0.05f * float(s < 20 ? s : 40 - s));
+         }},
+        {"scaled in place", 30,
+         [](int s, GameObject* m, CircleCollider2D*) {
+             if (s == 0) m->transform()->SetPosition(Vector3(0, 0, 0));
+             m->transform()->SetLocalScale(Vector3(0.2f + 0.1f * float(s < 15 ? s : 30 - s)));
+         }},
+        {"carried by its parent", 60,
+         [](int s, GameObject* m, CircleCollider2D*) {
+             Transform* parent = m->transform()->Parent();
+             if (s == 0) { m->transform()->SetLocalPosition({-1.5f, 0, 0}); parent->SetPosition(Vector3(0, 0, 0)); }
+             parent->Translate({0.05f, 0, 0}, true);
+         }},
+        {"layer changes while still inside", 10,
+         [](int s, GameObject* m, CircleCollider2D*) {
+             if (s == 0) m->transform()->SetPosition(Vector3(0.8f, 0, 0));
+             m->SetLayer(s % 3 == 1 ? 9 : 0);
+         }},
+        {"not a number and back", 6,
+         [nan](int s, GameObject* m, CircleCollider2D*) {
+             m->transform()->SetPosition(s % 2 ? Vector3(nan, 0, 0) : Vector3(0.9f, 0, 0));
+         }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        World::Reset();
+        auto* parent = GameObject::Create("parent");
+        Probe *pm, *pt;
+        CircleCollider2D* cm;
+        BoxCollider2D* ct;
+        auto* mover = Make("mover", {-1.5f, 0}, &pm, &cm);
+        mover->transform()->SetParent(parent->transform());
+        cm->SetRadius(0.3f);
+        auto* target = Make<BoxCollider2D>("target", {1, 0}, &pt, &ct);
+        target->SetLayer(8);
+        target->transform()->SetEulerAngles({0, 0, 30});
+        int enters = 0, exits = 0;
+        for (int s = 0; s < tc.steps; ++s) {
+            tc.act(s, mover, cm);
+            Steps(1);
+            bool touching = cm->IsTouching(ct) && Physics2D::GetIgnoreLayerCollision(mover->Layer(), 8) == false;
+            EXPECT_EQ(pm->Count("enter:target") - pm->Count("exit:target"), touching ? 1 : 0) << "step " << s;
+            EXPECT_EQ(pt->log.size(), pm->log.size()) << "step " << s;
+            enters = pm->Count("enter:target");
+            exits = pm->Count("exit:target");
+        }
+        EXPECT_GT(enters, 0) << "the case must reach the target";
+        EXPECT_GE(enters, exits);
+    }
+}
+
+// Pairs that begin in the same step enter in the order the colliders were enabled, whatever
+// their places or the order the broad phase meets them in.
+TEST_F(TriggerTest, PairsBegunTogetherEnterInEnableOrder) {
+    Probe* pm;
+    auto* mover = Make("mover", {-10, 0}, &pm);
+    std::vector<CircleCollider2D*> targets;
+    const float ys[] = {0.3f, -0.3f, 0.1f, -0.1f};
+    for (int i = 0; i < 4; ++i) {
+        CircleCollider2D* c;
+        Make("t" + std::to_string(i), {0, ys[i]}, nullptr, &c);
+        targets.push_back(c);
+    }
+    // Enable order: t2, t0, t3, t1.
+    for (auto* c : targets) c->SetEnabled(false);
+    for (int i : {2, 0, 3, 1}) targets[size_t(i)]->SetEnabled(true);
+    Steps(1);
+    mover->transform()->SetPosition(Vector3(0, 0, 0));
+    Steps(1);
+    EXPECT_EQ(pm->log, (std::vector<std::string>{"enter:t2", "enter:t0", "enter:t3", "enter:t1"}));
+}
+
+// The query trees keep enlarged boxes and rebuild them only when a collider leaves its own:
+// ray casts and overlap queries still see every collider exactly where it is now.
+TEST_F(TriggerTest, QueriesFindCollidersThatCreptOrJumped) {
+    CircleCollider2D* c;
+    auto* go = Make("creeper", {0, 0}, nullptr, &c);
+    c->SetRadius(0.1f);
+    for (int s = 0; s < 150; ++s) {
+        go->transform()->Translate({0.01f, 0, 0}, true);
+        Steps(1);
+        float x = 0.01f * float(s + 1);
+        ASSERT_EQ(Physics2D::OverlapPoint({x, 0}), c) << "step " << s;
+        ASSERT_EQ(Physics2D::OverlapPoint({x - 0.15f, 0}), nullptr) << "step " << s;
+        ASSERT_EQ(Physics2D::Raycast({x, 5}, {0, -1}, 10).collider, c) << "step " << s;
+    }
+    go->transform()->SetPosition(Vector3(300, -40, 0));
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({300, -40}), c);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 0}), nullptr);
+    go->transform()->SetPosition(Vector3(300, -39.5f, 0));  // a small move after the jump
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({300, -39.5f}), c);
+    c->SetRadius(2);
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({301.9f, -39.5f}), c);
+    c->SetRadius(0.1f);
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({301.9f, -39.5f}), nullptr);
+    EXPECT_EQ(Physics2D::Raycast({290, -39.5f}, {1, 0}, 20).collider, c);
 }
 
 // --- exact shapes ------------------------------------------------------------------

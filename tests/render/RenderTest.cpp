@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "platform/SortingLayers.h"
 #include "platform/Screen.h"
 #include "platform/SpriteAssets.h"
+#include "platform/TrailTaper.h"
 
 using namespace sw;
 namespace fs = std::filesystem;
@@ -492,6 +495,96 @@ TEST_F(RenderTest, TrailsLinesAndParticlesOffScreenAreCulled) {
     app->Frame();
     EXPECT_TRUE(drawn(line));
     EXPECT_TRUE(drawn(ps));
+}
+
+// A trail flying straight is drawn as one baked taper; it covers the pixels its ribbon of
+// triangles did, in the same colours, whatever its direction. One that bends stays a ribbon.
+TEST_F(RenderTest, AStraightTrailIsOneTaperLookingAsItsRibbonDid) {
+    Camera* cam = MainCamera();
+    cam->backgroundColor = Color::Black();
+    struct Case { float degrees, speed, startWidth, endWidth, time; };
+    const Case cases[] = {
+        {90, 14, 0.07f, 0, 0.05f},      // the player's shot, straight up
+        {90, 14, 0.12f, 0, 0.08f},      // its critical trail
+        {60, 9, 0.2f, 0.05f, 0.1f},     // a spread shot
+        {-135, 6, 0.3f, 0.3f, 0.15f},   // falling to the lower left, no taper
+        {0, 10, 0.15f, 0, 0.1f},        // sideways
+    };
+    const Color from = Color::FromHex(0x27e0ff), to = Color::FromHex(0x27e0ff, 0);
+    for (const Case& c : cases) {
+        World::Reset();
+        cam = MainCamera();
+        cam->backgroundColor = Color::Black();
+        auto* go = GameObject::Create("shot");
+        auto* trail = go->AddComponent<TrailRenderer>();
+        trail->time = c.time;
+        trail->startWidth = c.startWidth;
+        trail->endWidth = c.endWidth;
+        trail->startColor = from;
+        trail->endColor = to;
+        const float rad = c.degrees * Deg2Rad;
+        const Vector2 step = Vector2(std::cos(rad), std::sin(rad)) * (c.speed / 60.0f);
+        Vector2 at(-0.3f, 0.1f);
+        for (int i = 0; i < 12; ++i) {
+            go->transform()->SetPosition(Vector3(at, 0));
+            app->Frame();
+            at += step;
+        }
+        ASSERT_GE(trail->PositionCount(), 3);
+        // The same frame drawn both ways, read back around the trail.
+        Rect b = trail->Bounds();
+        RenderContext ctx = RenderSystem::Get().MakeContext();
+        Vector2 lo = ctx.WorldToPixel({b.xMin(), b.yMax()}), hi = ctx.WorldToPixel({b.xMax(), b.yMin()});
+        auto picture = [&](bool taper) {
+            TrailRenderer::drawStraightAsTaper = taper;
+            TrailTaperCache::Clear();
+            RenderSystem::Get().Draw();
+            app->Flush();
+            std::vector<Color> px;
+            for (int y = int(lo.y) - 3; y <= int(hi.y) + 3; ++y)
+                for (int x = int(lo.x) - 3; x <= int(hi.x) + 3; ++x) px.push_back(app->ReadPixel(x, y));
+            return px;
+        };
+        std::vector<Color> ribbon = picture(false);
+        std::vector<Color> baked = picture(true);
+        TrailRenderer::drawStraightAsTaper = true;
+        EXPECT_EQ(TrailTaperCache::Size(), 1u) << c.degrees;   // drawn as a taper
+        int lit = 0, differ = 0;
+        for (size_t i = 0; i < ribbon.size(); ++i) {
+            lit += ribbon[i].g > 0.05f;
+            float d = std::max({std::fabs(ribbon[i].r - baked[i].r), std::fabs(ribbon[i].g - baked[i].g),
+                                std::fabs(ribbon[i].b - baked[i].b)});
+            differ += d > 0.1f;
+        }
+        EXPECT_GT(lit, 10) << c.degrees;
+        // Edge pixels may fall the other way (the ends are placed on whole pixels).
+        EXPECT_LE(differ, lit / 5 + 4) << c.degrees << ": " << differ << " of " << lit;
+    }
+}
+
+TEST_F(RenderTest, ABendingTrailIsDrawnAsARibbonAlongItsPath) {
+    MainCamera()->backgroundColor = Color::Black();
+    auto* go = GameObject::Create("homing");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->time = 1;
+    trail->startWidth = trail->endWidth = 0.15f;
+    trail->startColor = trail->endColor = Color(0, 1, 0);
+    TrailTaperCache::Clear();
+    // Right along y = 0, then up along x = 1: an L.
+    for (int i = 0; i <= 10; ++i) {
+        go->transform()->SetPosition(Vector3(-1 + 0.2f * float(i), 0, 0));
+        app->Frame();
+    }
+    for (int i = 1; i <= 10; ++i) {
+        go->transform()->SetPosition(Vector3(1, 0.2f * float(i), 0));
+        app->Frame();
+    }
+    TrailTaperCache::Clear();
+    app->Frame();
+    EXPECT_EQ(TrailTaperCache::Size(), 0u);
+    ExpectColor(PixelAt({-0.5f, 0}), Color(0, 1, 0));
+    ExpectColor(PixelAt({1, 1.5f}), Color(0, 1, 0));
+    EXPECT_LT(PixelAt({0, 1}).g, 0.1f);   // not across the corner
 }
 
 // The gradient is made once for the target's size and made again when the target changes.
