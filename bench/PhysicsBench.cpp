@@ -4,6 +4,9 @@
 //   BM_CrowdedStep_OursVsRawTree    the real player bullet template x2,500 (its layer never meets
 //                                   itself) + 500 still boxes on the enemy layer; the baseline
 //                                   applies the layer matrix in its query callback
+//   BM_CrowdedStepAndQuery_OursVsRawTree  the same, each step followed by one overlap query of the
+//                                   bullet layer (ours brings the trees a query reads up to date
+//                                   when it reads them, so this is the step with that upkeep)
 #include <benchmark/benchmark.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
@@ -123,6 +126,28 @@ struct RawWorld {
         b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
         tree.MoveProxy(b.proxy, b.aabb, b.xf.p - old);
     }
+    // Bullets overlapping a circle, exactly (as Physics2D::OverlapCircle on the bullet layer).
+    int QueryCircle(Vector2 centre, float radius) {
+        struct Q {
+            RawWorld* w;
+            b2CircleShape probe;
+            b2Transform xf;
+            b2AABB box;
+            int found = 0;
+            bool QueryCallback(int32 id) {
+                int o = int(reinterpret_cast<intptr_t>(w->tree.GetUserData(id)));
+                RawBody& b = w->bodies[size_t(o)];
+                if (b.layer != w->bodies[0].layer || !b2TestOverlap(box, b.aabb)) return true;
+                if (b2TestOverlap(&probe, 0, b.shape(), 0, xf, b.xf)) ++found;
+                return true;
+            }
+        } q{this, {}, {}, {}};
+        q.probe.m_radius = radius;
+        q.xf.Set({centre.x, centre.y}, 0);
+        q.probe.ComputeAABB(&q.box, q.xf, 0);
+        tree.Query(&q, q.box);
+        return q.found;
+    }
     void FindPairs() {
         pairs.clear();
         for (int i = 0; i < BULLETS; ++i) {
@@ -148,8 +173,9 @@ public:
     void OnTriggerExit2D(Collider2D*) override { ++exits; }
 };
 
-// One step of each, alternately; only the steps are timed (moving the bullets is not).
-void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform*>& bullets) {
+// One step of each, alternately; only the steps are timed (moving the bullets is not). With
+// `query`, each step is followed by one overlap query of the bullets, timed with the step.
+void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform*>& bullets, bool query = false) {
     RawWorld raw(scene);
     raw.FindPairs();
     auto& physics = World::Get().Service<Physics2DWorld>();
@@ -157,6 +183,9 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
     Counter::enters = 0;
     raw.begun = 0;
     PairedTiming timing;
+    const Vector2 probe(scene.layout.width / 2, scene.layout.height / 2);
+    const uint32_t bulletMask = 1u << scene.layout.bulletLayer;
+    long oursFound = 0, rawFound = 0;
     for (auto _ : state) {
         for (int i = 0; i < BULLETS; ++i) {
             Vector2 p = scene.Advance(i);
@@ -164,9 +193,11 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
         }
         auto t0 = Clock::now();
         physics.Step();
+        if (query) oursFound += long(Physics2D::OverlapCircleAll(probe, 2.0f, bulletMask).size());
         auto t1 = Clock::now();
         for (int i = 0; i < BULLETS; ++i) raw.Move(i, scene.bulletPos[size_t(i)]);
         raw.FindPairs();
+        if (query) rawFound += raw.QueryCircle(probe, 2.0f);
         timing.Add(t0, t1, Clock::now());
     }
     double n = double(state.iterations());
@@ -174,6 +205,10 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
     state.counters["touching"] = double(physics.OverlapCount());
     state.counters["raw_touching"] = double(raw.previous.size());
     state.counters["begun_per_step"] = double(raw.begun) / n;
+    if (query) {
+        state.counters["found"] = double(oursFound) / n;
+        state.counters["raw_found"] = double(rawFound) / n;
+    }
     World::Reset();
 }
 
@@ -203,7 +238,7 @@ void BM_TriggerStep_OursVsRawTree(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStep_OursVsRawTree)->Unit(benchmark::kMillisecond);
 
-void BM_CrowdedStep_OursVsRawTree(benchmark::State& state) {
+void CrowdedStep(benchmark::State& state, bool query) {
     World::Reset();
     ProjectSettings::EnsureLoaded();
     Physics2D::LoadLayerCollisionMatrixText(ProjectSettings::Data().dump(), ProjectSettings::PATH);
@@ -222,8 +257,12 @@ void BM_CrowdedStep_OursVsRawTree(benchmark::State& state) {
     }
     scene.layout.bulletRadius = bullets[0]->GetComponent<CircleCollider2D>()->Radius();
     for (int i = 0; i < OTHERS; ++i) Box(scene, i);
-    RunInterleaved(state, scene, bullets);
+    RunInterleaved(state, scene, bullets, query);
 }
+
+void BM_CrowdedStep_OursVsRawTree(benchmark::State& state) { CrowdedStep(state, false); }
 BENCHMARK(BM_CrowdedStep_OursVsRawTree)->Unit(benchmark::kMillisecond);
+void BM_CrowdedStepAndQuery_OursVsRawTree(benchmark::State& state) { CrowdedStep(state, true); }
+BENCHMARK(BM_CrowdedStepAndQuery_OursVsRawTree)->Unit(benchmark::kMillisecond);
 
 }  // namespace

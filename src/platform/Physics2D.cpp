@@ -38,8 +38,10 @@ bool LayersCollide(int a, int b) {
     return (Matrix().mask[size_t(a)] >> b) & 1u;
 }
 
-// The broad phase keeps one tree per layer, plus one for objects on a layer number outside the
-// matrix (they meet everything). Pairs are looked for only between trees whose layers meet.
+// Colliders are grouped by layer, plus one group for objects on a layer number outside the
+// matrix (they meet everything); "tree t" is the group of layer t. Each group has a Box2D tree for
+// ray casts and overlap queries and a list in y order for finding pairs, which are looked for only
+// between groups whose layers meet.
 constexpr int OTHER_TREE = Layers::COUNT;
 constexpr int TREE_COUNT = Layers::COUNT + 1;
 inline int TreeOfLayer(int layer) { return layer >= 0 && layer < Layers::COUNT ? layer : OTHER_TREE; }
@@ -278,6 +280,8 @@ struct Physics2DWorld::Impl {
         int proxy = -1;
         int tree = -1;                   // the tree holding the proxy (its layer's)
         int dense = -1;                  // index in `active`
+        bool treeStale = false;          // moved since its tree's box was last brought up to date
+        b2Vec2 lastMove{0, 0};           // of the last refresh
         b2AABB fat;                      // the enlarged box the tree holds for the proxy
         ShapeData s;
     };
@@ -304,6 +308,9 @@ struct Physics2DWorld::Impl {
     PairIndex pairIndex;
     std::array<b2DynamicTree, TREE_COUNT> trees;
     std::array<int, TREE_COUNT> treeSize{};   // proxies in each tree
+    // The trees serve ray casts and overlap queries only (pairs are swept from the exact boxes):
+    // a moved collider's tree box is brought up to date when a query first reads its tree.
+    std::array<std::vector<int>, TREE_COUNT> stale;
     // Pair finding sweeps each tree's colliders along y. `members` lists a tree's slots in the
     // order of the last sweep (-1 where a collider left since), then the ones that joined after.
     struct Member { std::vector<int> slots; size_t sorted = 0; int moved = 0; };
@@ -311,7 +318,7 @@ struct Physics2DWorld::Impl {
     // One collider in a sweep: its exact box and whether it moved this step.
     struct Entry { float minY, maxY, minX, maxX; int slot; bool moved; };
     std::array<std::vector<Entry>, TREE_COUNT> entries;
-    std::vector<Entry> mergeScratch;
+    std::vector<Entry> mergeScratch, tail;
     std::vector<const Entry*> activeA, activeB;
     // A pair that began this step. `reporter` is the moved body of the pair (the lower slot when
     // both moved); enter calls go in the order of the reporters in `moved`, then by the other's
@@ -342,7 +349,7 @@ struct Physics2DWorld::Impl {
         Hot& h = hot[size_t(slot)];
         const Transform* t = h.tf;
         h.version = t->Version();
-        b2Vec2 oldP = b.s.xf.p;
+        const b2Vec2 oldP = b.s.xf.p;
         Vector2 oldScale = b.s.scale;
         ReadPose(t, b.s.xf, b.s.scale);
         if (h.shapeDirty || oldScale != b.s.scale) {
@@ -365,20 +372,51 @@ struct Physics2DWorld::Impl {
             ++treeSize[size_t(tree)];
             h.member = int(members[size_t(tree)].slots.size());
             members[size_t(tree)].slots.push_back(slot);
-        } else if (NeedsReinsert(b.fat, box)) {
-            // The tree keeps an enlarged box, stretched ahead along the last move; the proxy is
-            // re-inserted only when the collider leaves it. The trees serve ray casts and overlap
-            // queries only (pairs are swept from the exact boxes), so the boxes are generous.
-            b2Vec2 d = b.s.xf.p - oldP;
+        } else {
+            b.lastMove = b.s.xf.p - oldP;
+            if (!b.treeStale) {
+                b.treeStale = true;
+                auto& list = stale[size_t(b.tree)];
+                list.push_back(slot);
+                // A tree nobody queries keeps the entries of colliders that left it: drop those.
+                if (list.size() > 2 * size_t(treeSize[size_t(b.tree)]) + 64) CompactStale(b.tree);
+            }
+        }
+        MarkMoved(slot);
+    }
+
+    void CompactStale(int t) {
+        auto& list = stale[size_t(t)];
+        size_t kept = 0;
+        for (int slot : list) {
+            Body& b = bodies[size_t(slot)];
+            if (!b.treeStale || b.tree != t) continue;
+            b.treeStale = false;  // marks it kept (once, however often it is listed)
+            list[kept++] = slot;
+        }
+        list.resize(kept);
+        for (int slot : list) bodies[size_t(slot)].treeStale = true;
+    }
+
+    // Brings tree t's boxes up to date before a query reads it. The tree keeps an enlarged box,
+    // stretched ahead along the last move; a proxy is re-inserted only when its collider leaves it.
+    void FlushTree(int t) {
+        for (int slot : stale[size_t(t)]) {
+            Body& b = bodies[size_t(slot)];
+            if (!b.treeStale || b.tree != t) continue;  // done already, or left the tree since
+            b.treeStale = false;
+            const b2AABB& box = hot[size_t(slot)].aabb;
+            if (!NeedsReinsert(b.fat, box)) continue;
+            b2Vec2 d = b.lastMove;
             float len = d.Length();
             if (len > MAX_PREDICTED_MOVE) d *= MAX_PREDICTED_MOVE / len;  // a jump, not a motion
             b2AABB grown = box;
             grown.lowerBound -= b2Vec2(TREE_MARGIN, TREE_MARGIN);
             grown.upperBound += b2Vec2(TREE_MARGIN, TREE_MARGIN);
-            trees[size_t(b.tree)].MoveProxy(b.proxy, grown, TREE_LEAD * d);
-            b.fat = trees[size_t(b.tree)].GetFatAABB(b.proxy);
+            trees[size_t(t)].MoveProxy(b.proxy, grown, TREE_LEAD * d);
+            b.fat = trees[size_t(t)].GetFatAABB(b.proxy);
         }
-        MarkMoved(slot);
+        stale[size_t(t)].clear();
     }
 
     // Margin around the exact box and how many last moves ahead (times the tree's own 4) the
@@ -400,6 +438,7 @@ struct Physics2DWorld::Impl {
         Body& b = bodies[size_t(slot)];
         trees[size_t(b.tree)].DestroyProxy(b.proxy);
         --treeSize[size_t(b.tree)];
+        b.treeStale = false;
         members[size_t(b.tree)].slots[size_t(hot[size_t(slot)].member)] = -1;
         hot[size_t(slot)].member = -1;
         b.proxy = b.tree = -1;
@@ -552,23 +591,28 @@ struct Physics2DWorld::Impl {
         const size_t old = list.size();
         for (size_t i = prefix; i < m.slots.size(); ++i) add(m.slots[i]);
         auto byY = [](const Entry& x, const Entry& y) { return x.minY < y.minY; };
-        // Insertion sort of last step's order; a reshuffle (many teleports) sorts afresh.
-        size_t shifts = 0;
-        const size_t budget = 8 * old + 64;
-        for (size_t i = 1; i < old && shifts <= budget; ++i) {
-            Entry e = list[i];
-            size_t k = i;
+        // Insertion sort of last step's order, in place: colliders move little between steps.
+        // One that would travel more than FAR places (a jump) joins the newcomers instead, so a
+        // step costs at most FAR shifts per collider.
+        constexpr size_t FAR = 32;
+        tail.assign(list.begin() + ptrdiff_t(old), list.end());
+        size_t w = 0;
+        for (size_t i = 0; i < old; ++i) {
+            const Entry e = list[i];
+            if (w >= FAR && e.minY < list[w - FAR].minY) {
+                tail.push_back(e);
+                continue;
+            }
+            size_t k = w++;
             for (; k > 0 && e.minY < list[k - 1].minY; --k) list[k] = list[k - 1];
             list[k] = e;
-            shifts += i - k;
         }
-        if (shifts > budget) std::sort(list.begin(), list.begin() + ptrdiff_t(old), byY);
-        if (old < list.size()) {
-            // Newcomers: sorted on their own, then merged in.
-            std::sort(list.begin() + ptrdiff_t(old), list.end(), byY);
+        list.resize(w);
+        if (!tail.empty()) {
+            // Newcomers and far movers: sorted on their own, then merged in.
+            std::sort(tail.begin(), tail.end(), byY);
             mergeScratch.clear();
-            std::merge(list.begin(), list.begin() + ptrdiff_t(old), list.begin() + ptrdiff_t(old), list.end(),
-                       std::back_inserter(mergeScratch), byY);
+            std::merge(list.begin(), list.end(), tail.begin(), tail.end(), std::back_inserter(mergeScratch), byY);
             list.swap(mergeScratch);
         }
         m.slots.clear();
@@ -907,6 +951,7 @@ int CastRay(Vector2 origin, Vector2 direction, float distance, uint32_t mask, bo
     // Only the trees of the layers asked for (objects off the matrix are never hit).
     for (int t = 0; t < Layers::COUNT; ++t) {
         if (!((mask >> t) & 1u) || im.treeSize[size_t(t)] == 0) continue;
+        im.FlushTree(t);
         RayQuery q{&im, &im.trees[size_t(t)], mask, input.p1, dir, length, firstOnly, &results, &seqs};
         im.trees[size_t(t)].RayCast(&q, input);
         // The nearest hit so far shortens the ray for the other trees.
@@ -963,6 +1008,7 @@ void QueryCircle(Vector2 point, float radius, uint32_t mask, const ContactFilter
     uint32_t trees = mask & (filter && filter->useLayerMask ? filter->layerMask : Physics2D::AllLayers);
     for (int t = 0; t < Layers::COUNT; ++t) {
         if (!((trees >> t) & 1u) || im.treeSize[size_t(t)] == 0) continue;
+        im.FlushTree(t);
         q.tree = &im.trees[size_t(t)];
         im.trees[size_t(t)].Query(&q, q.box);
     }

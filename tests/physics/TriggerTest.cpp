@@ -476,6 +476,38 @@ TEST_F(TriggerTest, QueriesFindCollidersThatCreptOrJumped) {
     EXPECT_EQ(Physics2D::Raycast({290, -39.5f}, {1, 0}, 20).collider, c);
 }
 
+// Trees are brought up to date when a query reads them: many steps of colliders coming, moving
+// and going with no query between, then the queries see exactly the colliders there are now.
+TEST_F(TriggerTest, QueriesAfterManyStepsWithoutOneSeeTheColliders) {
+    CircleCollider2D* c;
+    auto* creeper = Make("creeper", {0, 0}, nullptr, &c);
+    c->SetRadius(0.1f);
+    std::vector<GameObject*> swarm;
+    for (int s = 0; s < 400; ++s) {
+        // It creeps, then jumps and stays while the others keep coming and going.
+        if (s < 200) creeper->transform()->Translate({0.01f, 0.005f, 0}, true);
+        if (s == 200) creeper->transform()->SetPosition(Vector3(50, 50, 0));
+        auto* go = GameObject::Create("swarm");
+        go->transform()->SetPosition(Vector3(float(s % 20), -5, 0));
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.2f);
+        swarm.push_back(go);
+        for (auto* g : swarm) g->transform()->Translate({0, -0.05f, 0}, true);
+        if (swarm.size() > 30) {
+            World::Get().DestroyImmediate(swarm.front());
+            swarm.erase(swarm.begin());
+        }
+        Steps(1);
+    }
+    EXPECT_EQ(Physics2D::OverlapPoint({50, 50}), c);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 1}), nullptr);
+    EXPECT_EQ(Physics2D::Raycast({50, 60}, {0, -1}, 20).collider, c);
+    for (auto* g : swarm) {
+        Vector3 p = g->transform()->Position();
+        EXPECT_EQ(Physics2D::OverlapPoint({p.x, p.y}), g->GetComponent<Collider2D>());
+    }
+    EXPECT_EQ(int(Physics2D::OverlapCircleAll({10, -10}, 30).size()), 30);
+}
+
 // --- exact shapes ------------------------------------------------------------------
 
 TEST_F(TriggerTest, NearMissesThatBoxesWouldCountDoNotTrigger) {
