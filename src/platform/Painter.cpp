@@ -38,15 +38,19 @@ void Painter::ResetPreparation() {
     gFrameDrawn = true;
 }
 
-bool Painter::MayMake() {
-    if (!gPrep.active) return true;
+bool Painter::ShareLeft() {
+    if (!gPrep.active || gPrep.made == 0) return true;
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - gPrep.frameStart).count();
-    if (gPrep.made == 0 || ms < prepareShareMs) {
-        ++gPrep.made;
-        return true;
-    }
+    if (ms < prepareShareMs) return true;
     gPrep.refused = true;
     return false;
+}
+
+bool Painter::MayMake() {
+    if (!gPrep.active) return true;
+    if (!ShareLeft()) return false;
+    ++gPrep.made;
+    return true;
 }
 
 void Painter::StartFrame(bool whole) {

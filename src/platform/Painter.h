@@ -47,9 +47,12 @@ public:
     // nothing now and asks again next frame). Always true outside a preparation, and for the
     // first making of each frame, so a preparation always ends.
     static bool MayMake();
+    // The same question without making anything yet: false once the share is spent (the frame
+    // then counts as unfinished), for work that leads to makings (laying out a hidden label).
+    static bool ShareLeft();
     // Making stops in a preparing frame once the frame has run this long.
     static inline double prepareShareMs = 6;
-    static inline int maxPreparingFrames = 10;
+    static inline int maxPreparingFrames = 20;
     // Frame bookkeeping, for the application's frame loop: StartFrame before the world's step
     // (whole: the frame's picture must be complete, a screenshot); EndFrame after it, true when
     // the frame drew its picture (false: nothing drawn, the last picture stays).

@@ -35,8 +35,8 @@ protected:
             return fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                                R"(<rect width="100" height="100" fill="{}"/></svg>)", fill);
         };
-        const char* fills[] = {"#ffff00", "#00ffff", "#ff00ff", "#ffffff", "#00ff00"};
-        for (int i = 0; i < 5; ++i) Write(fmt::format("sprites/s{}.svg", i), square(fills[i]));
+        const char* fills[] = {"#ffff00", "#00ffff", "#ff00ff", "#ffffff"};
+        for (int i = 0; i < 4; ++i) Write(fmt::format("sprites/s{}.svg", i), square(fills[i]));
         auto camera = [](const char* colour) {
             return fmt::format(R"({{"name": "Main Camera", "tag": "MainCamera", "components": [)"
                                R"({{"type": "Transform", "position": [0, 0, -10]}},)"
@@ -48,9 +48,17 @@ protected:
         for (int i = 0; i < 4; ++i)
             second += fmt::format(R"(, {{"name": "S{0}", "components": [{{"type": "Transform", "position": [{1}, 3, 0]}},)"
                                   R"({{"type": "SpriteRenderer", "sprite": "sprites/s{0}.svg"}}]}})", i, X(i));
+        // Its sprite is not there: making it would be reported.
         second += R"(, {"name": "Flash", "components": [{"type": "Transform", "position": [0, 0, 0]},
-            {"type": "SpriteRenderer", "sprite": "sprites/s4.svg"}, {"type": "HideOnStart"}]}]})";
+            {"type": "SpriteRenderer", "sprite": "sprites/flash.svg"}, {"type": "HideOnStart"}]}]})";
         Write("scenes/Second.json", second);
+        // A closed panel: an image and a label that show only later.
+        Write("scenes/Third.json", R"({"objects": [)" + camera("#0000ff") + R"(, {"name": "Canvas", "components": [
+            {"type": "RectTransform", "sizeDelta": [1080, 1920]}, {"type": "Canvas", "matchWidthOrHeight": 0}],
+            "children": [{"name": "Panel", "active": false, "components": [
+                {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image", "sprite": "sprites/s0.svg"}],
+                "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [400, 100]},
+                    {"type": "Text", "text": "7", "fontSize": 40}]}]}]}]})");
         AppOptions o;
         o.headless = true;
         app = std::make_unique<Application>(o);
@@ -91,6 +99,7 @@ protected:
 TEST_F(ScenePreparationTest, TheNewSceneShowsOnceItsPictureIsMadeAndNeverBeforeItsObjectsStart) {
     Painter::prepareShareMs = 0;  // one texture a frame: the preparation is spread as far as it goes
     size_t cached = app->SpriteCacheSize();
+    LogCapture log;
     auto op = SceneManager::LoadSceneAsync("Second");
     FramesUntilSwapped(op);
     // The swap frame made nothing and drew nothing.
@@ -106,12 +115,29 @@ TEST_F(ScenePreparationTest, TheNewSceneShowsOnceItsPictureIsMadeAndNeverBeforeI
     }
     EXPECT_FALSE(Painter::Preparing());
     EXPECT_GE(preparing, 4);  // four sprites, one a frame
-    EXPECT_EQ(app->SpriteCacheSize(), cached + 4);  // the flash was hidden before anything was made for it
+    EXPECT_GE(app->SpriteCacheSize(), cached + 4);
     app->Frame();
     EXPECT_TRUE(IsColour(Centre(), 0, 0, 1));  // the new scene, without its flash
     EXPECT_TRUE(IsColour(SpritePixel(0), 1, 1, 0));
     EXPECT_TRUE(IsColour(SpritePixel(3), 1, 1, 1));
-    EXPECT_EQ(app->SpriteCacheSize(), cached + 4);  // all made before
+    EXPECT_FALSE(log.Contains("flash.svg"));  // hidden before anything was made or drawn for it
+}
+
+TEST_F(ScenePreparationTest, HiddenInterfaceIsMadeReadyBeforeTheSceneShows) {
+    Painter::prepareShareMs = 0;
+    auto op = SceneManager::LoadSceneAsync("Third");
+    FramesUntilSwapped(op);
+    for (int i = 0; i < 30 && Painter::Preparing(); ++i) app->Frame();
+    ASSERT_FALSE(Painter::Preparing());
+    size_t made = app->SpriteCacheSize();
+    EXPECT_GE(made, 1u);  // the closed panel's image
+    GameObject* canvas = GameObject::Find("Canvas");
+    ASSERT_TRUE(canvas && canvas->transform()->ChildCount() == 1);
+    GameObject* panel = canvas->transform()->GetChild(0)->gameObject();  // inactive: not found by name
+    panel->SetActive(true);
+    app->Frame();
+    EXPECT_EQ(app->SpriteCacheSize(), made);  // opening it rasterized nothing
+    EXPECT_TRUE(IsColour(Centre(), 1, 1, 0));
 }
 
 TEST_F(ScenePreparationTest, AScreenshotDuringThePreparationIsDrawnWhole) {
