@@ -48,9 +48,9 @@ struct Threat {
     Vector2 position, velocity;
 };
 
-std::vector<Threat> EnemyBullets() {
+std::vector<Threat> EnemyBullets(const BotSight& sight) {
     std::vector<Threat> out;
-    for (auto* b : World::Get().FindObjectsOfType<BulletController>()) {
+    for (auto* b : sight.bullets) {
         GameObject* go = b->gameObject();
         if (go->CompareTag("Bullet")) continue;
         Vector3 v{0, -3, 0};
@@ -77,8 +77,8 @@ float Danger(float x, float shipY, const std::vector<Threat>& threats) {
 // --- bosses ---
 
 // The live boss of the running wave, if any.
-BaseShell* LiveBoss() {
-    for (auto* b : World::Get().FindObjectsOfType<BaseShell>())
+BaseShell* LiveBoss(const BotSight& sight) {
+    for (auto* b : sight.bosses)
         if (b->isActive && !b->isDestroyed) return b;
     return nullptr;
 }
@@ -136,12 +136,14 @@ AutoPlay& AutoPlay::Install(bool quitWhenDone, float maxSeconds) {
 AutoPlay* AutoPlay::Current() { return gCurrent; }
 
 float AutoPlay::ChooseX(float shipX, float shipY, float minX, float maxX, float wantX) {
-    return ChooseX(BotHazards::Gather(shipY), shipX, shipY, minX, maxX, wantX);
+    const BotSight sight = BotSight::Look();
+    return ChooseX(sight, BotHazards::Gather(sight, shipY), shipX, shipY, minX, maxX, wantX);
 }
 
-float AutoPlay::ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX) {
-    auto threats = EnemyBullets();
-    BaseShell* boss = LiveBoss();   // looked up once: it is the same for every x weighed
+float AutoPlay::ChooseX(const BotSight& sight, const BotHazards& hazards, float shipX, float shipY, float minX, float maxX,
+                        float wantX) {
+    auto threats = EnemyBullets(sight);
+    BaseShell* boss = LiveBoss(sight);   // looked up once: it is the same for every x weighed
     float best = shipX, bestCost = 1e9f;
     for (float x = minX; x <= maxX + 1e-4f; x += STEP_X) {
         float cost = (Danger(x, shipY, threats) + hazards.Cost(x, shipY) + BossDanger(boss, x, shipY)) * 10 +
@@ -223,8 +225,10 @@ void AutoPlay::Steer() {
     if (!ship || !moving) return;
     Vector3 s = ship->transform()->Position();
     // Under the lowest enemy on screen (it is the one the guns reach first).
+    // What is in the world this frame, looked at once for the aim and the dodge.
+    const BotSight sight = BotSight::Look();
     float want = s.x, lowest = 1e9f;
-    for (auto* e : World::Get().FindObjectsOfType<BaseEnemy>()) {
+    for (auto* e : sight.enemies) {
         Vector3 p = e->transform()->Position();
         if (p.y > 5.3f || e->isDestroyed) continue;
         if (p.y < lowest - 0.3f || (std::fabs(p.y - lowest) <= 0.3f && std::fabs(p.x - s.x) < std::fabs(want - s.x))) {
@@ -233,13 +237,13 @@ void AutoPlay::Steer() {
         }
     }
     if (lowest > 1e8f)
-        if (BaseShell* boss = LiveBoss()) want = boss->transform()->Position().x;  // no minion lower: the boss
+        if (BaseShell* boss = LiveBoss(sight)) want = boss->transform()->Position().x;  // no minion lower: the boss
     // The obstacles are gathered once a frame: the aim and the dodge both weigh them.
-    const BotHazards hazards = BotHazards::Gather(Player::START_Y);
+    const BotHazards hazards = BotHazards::Gather(sight, Player::START_Y);
     want = HazardAim(hazards, s.x, Player::START_Y, want, lowest);
     float minX = moving->borders.minX, maxX = moving->borders.maxX;
     if (maxX <= minX) minX = -2.6f, maxX = 2.6f;
-    targetX_ = ChooseX(hazards, s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
+    targetX_ = ChooseX(sight, hazards, s.x, Player::START_Y, minX, maxX, std::clamp(want, minX, maxX));
     Input::SetPointer(true, ToScreen(Vector3(targetX_, Player::START_Y - moving->yOffset, 0)));
 }
 

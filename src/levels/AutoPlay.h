@@ -12,6 +12,7 @@
 namespace sw {
 
 struct BotHazards;
+struct BotSight;
 
 struct AutoPlayResult {
     bool finished = false;
@@ -59,8 +60,10 @@ private:
     bool CloseAdvertisement();
     // The x to aim at once the obstacles are counted (fence posts, meteorites and blocks in the lane).
     static float HazardAim(const BotHazards& hazards, float shipX, float shipY, float want, float lowestEnemyY);
-    // ChooseX with the obstacles of this frame already gathered (Steer gathers them once).
-    static float ChooseX(const BotHazards& hazards, float shipX, float shipY, float minX, float maxX, float wantX);
+    // ChooseX with what is in the world and the obstacles of this frame already gathered (Steer
+    // gathers them once).
+    static float ChooseX(const BotSight& sight, const BotHazards& hazards, float shipX, float shipY, float minX, float maxX,
+                         float wantX);
 
     Stage stage_ = Stage::WaitHome;
     int homeFrames_ = 0;

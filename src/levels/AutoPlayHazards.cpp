@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
+#include "bosses/BaseShell.h"
 #include "enemies/Bombs.h"
+#include "enemies/Enemy.h"
 #include "enemies/Hunters.h"
 #include "enemies/Obstacles.h"
+#include "projectiles/BulletController.h"
 
 namespace sw {
 
@@ -14,22 +18,47 @@ constexpr float SHIP_HALF_WIDTH = 0.55f;
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 }  // namespace
 
-BotHazards BotHazards::Gather(float shipY) {
+BotSight BotSight::Look() {
+    BotSight s;
+    for (Component* c : World::Get().FindObjectsOfType<Component>()) {
+        const uint32_t kinds = GameObject::ComponentKinds<BaseEnemy, BaseShell, BulletController, BaseEnemyHunter, EnemyTuSatCollision,
+                                                          TNT, Fence, UndestroyableBlock, Meteorite, EnemyTuSatTNT, BaseBlock>(c);
+        if (!kinds) continue;
+        auto add = [&](auto& list, uint32_t bit) {
+            using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(list)>::value_type>;
+            if (kinds & bit) list.push_back(dynamic_cast<T*>(c));
+        };
+        add(s.enemies, 1u << 0);
+        add(s.bosses, 1u << 1);
+        add(s.bullets, 1u << 2);
+        add(s.hunters, 1u << 3);
+        add(s.divers, 1u << 4);
+        add(s.bombs, 1u << 5);
+        add(s.fences, 1u << 6);
+        add(s.walls, 1u << 7);
+        add(s.meteorites, 1u << 8);
+        add(s.diveBombs, 1u << 9);
+        add(s.blocks, 1u << 10);
+    }
+    return s;
+}
+
+BotHazards BotHazards::Gather(const BotSight& sight, float shipY) {
     BotHazards h;
     // Laser lines: a laser enemy that fires, or a sniper showing its aim, hurts along its down side.
-    for (auto* e : World::Get().FindObjectsOfType<BaseEnemyHunter>()) {
+    for (auto* e : sight.hunters) {
         if (e->isDestroyed || !e->IsLaser()) continue;
         bool aiming = e->isAttackLazer || (e->gun && e->gun->ActiveSelf());
         Vector3 d = e->transform()->Down();
         h.lines.push_back({XY(e->transform()->Position()), {d.x, d.y}, aiming ? 0.8f : 0.55f, aiming ? 6.0f : 1.5f});
     }
     // Divers: the dive line while diving or aiming, the body always.
-    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>()) {
+    for (auto* d : sight.divers) {
         if (d->isDestroyed) continue;
         Vector3 dir = d->transform()->Down();
         h.lines.push_back({XY(d->transform()->Position()), {dir.x, dir.y}, 0.75f, d->dive.isAttacking ? 5.0f : 0.3f});
     }
-    for (auto* b : World::Get().FindObjectsOfType<TNT>()) {
+    for (auto* b : sight.bombs) {
         if (b->isDestroyed && !b->isExploded) continue;
         Vector2 c = XY(b->transform()->Position());
         // A bomb's trigger ring arms it; its blast ring reaches attackRadius.
@@ -40,14 +69,14 @@ BotHazards BotHazards::Gather(float shipY) {
             h.lines.push_back({c, {dir.x, dir.y}, 0.9f, dive->dive.isAttacking ? 5.0f : 0.3f});
         }
     }
-    for (auto* f : World::Get().FindObjectsOfType<Fence>()) {
+    for (auto* f : sight.fences) {
         if (f->IsBroken() || !f->blockLeft || !f->blockRight) continue;
         Vector3 a = f->blockLeft->transform()->Position(), b = f->blockRight->transform()->Position();
         h.spans.push_back({std::min(a.x, b.x), std::max(a.x, b.x), (a.y + b.y) / 2});
         h.fencePosts.push_back(XY(a));
         h.fencePosts.push_back(XY(b));
     }
-    for (auto* u : World::Get().FindObjectsOfType<UndestroyableBlock>()) {
+    for (auto* u : sight.walls) {
         Vector3 p = u->transform()->Position();
         if (p.y > shipY - 0.5f) h.discs.push_back({{p.x, std::max(p.y - 2.0f, shipY)}, 1.1f, 3.0f});
     }
@@ -60,7 +89,7 @@ BotHazards BotHazards::Gather(float shipY) {
             h.hasLaneTarget = true;
         }
     };
-    for (auto* m : World::Get().FindObjectsOfType<Meteorite>()) {
+    for (auto* m : sight.meteorites) {
         if (m->isDestroyed) continue;
         Vector3 p = m->transform()->Position();
         consider(p);
@@ -68,11 +97,11 @@ BotHazards BotHazards::Gather(float shipY) {
     }
     // A diver hovering before its dive is shot down from below; once it dives the line above says
     // where not to be.
-    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatCollision>())
+    for (auto* d : sight.divers)
         if (!d->isDestroyed && !d->dive.isAttacking) consider(d->transform()->Position());
-    for (auto* d : World::Get().FindObjectsOfType<EnemyTuSatTNT>())
+    for (auto* d : sight.diveBombs)
         if (!d->isExploded && !d->dive.isAttacking) consider(d->transform()->Position());
-    for (auto* b : World::Get().FindObjectsOfType<BaseBlock>())
+    for (auto* b : sight.blocks)
         if (!b->isDestroyed && !dynamic_cast<FenceBlock*>(b)) consider(b->transform()->Position());
     return h;
 }

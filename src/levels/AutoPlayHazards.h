@@ -8,6 +8,37 @@
 
 namespace sw {
 
+class BaseEnemy;
+class BaseShell;
+class BulletController;
+class BaseEnemyHunter;
+class EnemyTuSatCollision;
+class TNT;
+class Fence;
+class UndestroyableBlock;
+class Meteorite;
+class EnemyTuSatTNT;
+class BaseBlock;
+
+// Everything the bot weighs, found in one pass over the world's objects (a search of the world for
+// each kind, a dozen a frame, cost more than all the rest the bot does). Each list is in the order
+// a search of the world for that kind gives.
+struct BotSight {
+    std::vector<BaseEnemy*> enemies;
+    std::vector<BaseShell*> bosses;
+    std::vector<BulletController*> bullets;
+    std::vector<BaseEnemyHunter*> hunters;
+    std::vector<EnemyTuSatCollision*> divers;
+    std::vector<TNT*> bombs;
+    std::vector<Fence*> fences;
+    std::vector<UndestroyableBlock*> walls;
+    std::vector<Meteorite*> meteorites;
+    std::vector<EnemyTuSatTNT*> diveBombs;
+    std::vector<BaseBlock*> blocks;
+
+    static BotSight Look();
+};
+
 struct BotHazards {
     struct Line { Vector2 from, dir; float width; float weight; };  // a ray that hurts along its length
     struct Span { float minX, maxX, y; };                           // a fence's laser across the field
@@ -19,7 +50,8 @@ struct BotHazards {
     float laneTargetY = 1e9f;
     bool hasLaneTarget = false;
 
-    static BotHazards Gather(float shipY);
+    static BotHazards Gather(float shipY) { return Gather(BotSight::Look(), shipY); }
+    static BotHazards Gather(const BotSight& sight, float shipY);
     // The cost of standing at x on the ship's row (0: safe).
     float Cost(float x, float shipY) const;
     // The x to aim for among fences: under the nearer post, which the guns can break.

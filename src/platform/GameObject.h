@@ -9,6 +9,7 @@
 //   FixedUpdate / Update / LateUpdate   while active and enabled
 //   OnDisable  when it stops being active and enabled (also just before destruction)
 //   OnDestroy  when destroyed, if it was ever awoken
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -223,16 +224,30 @@ public:
             if (auto* t = ComponentAs<T>(c.get()); t && !c->IsDestroying()) out.push_back(t);
         return out;
     }
-    // dynamic_cast<T*>(c), with the answer to "is this class a T" kept per class: most lookups
-    // ask a component that is not a T, and a failing cast walks the whole class tree comparing
-    // type names, which made scans over every object of the world (FindObjectsOfType) slow.
-    template <class T> static T* ComponentAs(Component* c) {
-        thread_local std::unordered_map<const std::type_info*, bool> isT;
+    // Which of the classes Ts a component is: bit i set when it is a Ts[i]. The answer depends
+    // only on the component's class, so it is worked out (by dynamic_cast) once per class and
+    // kept: a failing cast walks the whole class tree comparing type names, which made scans over
+    // every object of the world (FindObjectsOfType) slow.
+    template <class... Ts> static uint32_t ComponentKinds(const Component* c) {
+        static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 32);
+        struct Known { const std::type_info* type; uint32_t kinds; };
+        thread_local Known recent[32] = {};   // the last classes seen
+        thread_local std::unordered_map<const std::type_info*, uint32_t> all;
         const std::type_info* type = &typeid(*c);
-        auto it = isT.find(type);
-        if (it == isT.end()) it = isT.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-        return it->second ? dynamic_cast<T*>(c) : nullptr;
+        Known& k = recent[(reinterpret_cast<uintptr_t>(type) * 0x9e3779b97f4a7c15ull) >> 59];
+        if (k.type != type) {
+            auto it = all.find(type);
+            if (it == all.end()) {
+                uint32_t kinds = 0, bit = 1;
+                ((kinds |= dynamic_cast<const Ts*>(c) ? bit : 0u, bit <<= 1), ...);
+                it = all.emplace(type, kinds).first;
+            }
+            k = {type, it->second};
+        }
+        return k.kinds;
     }
+    // dynamic_cast<T*>(c), cheap when c is not a T.
+    template <class T> static T* ComponentAs(Component* c) { return ComponentKinds<T>(c) ? dynamic_cast<T*>(c) : nullptr; }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;

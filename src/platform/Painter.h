@@ -46,6 +46,8 @@ public:
     virtual void DestroyTexture(TextureHandle tex) = 0;
     // An SVG sprite of assets/ rasterized at this pixel size (cached by path and size).
     virtual TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) = 0;
+    // The cached sprite texture of that size if there is one (empty otherwise): never rasterizes.
+    virtual TextureHandle CachedSpriteTexture(const std::string&, int, int) { return {}; }
     // Changes whenever cached sprite textures were freed; holders of sprite handles ask again
     // when it differs from the value they saw.
     virtual uint64_t SpriteCacheStamp() const { return 0; }

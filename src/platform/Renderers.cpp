@@ -112,24 +112,64 @@ bool SpriteRenderer::Prepare(const RenderContext& ctx) {
     Vector2 px = world * ctx.pixelsPerUnit;
     if (px.x < 0.5f && px.y < 0.5f) return false;
 
-    Vector2 raster = RasterSize(base, std::max(px.x, px.y));
-    int rw = int(raster.x), rh = int(raster.y);
-    uint64_t stamp = ctx.painter->SpriteCacheStamp();
-    if (!tex_ || rw != texW_ || rh != texH_ || stamp != texStamp_ || ctx.painter != texPainter_ || texPath_ != sprite) {
-        tex_ = ctx.painter->SpriteTexture(sprite, rw, rh);
-        texW_ = rw;
-        texH_ = rh;
-        texStamp_ = ctx.painter->SpriteCacheStamp();
-        texPainter_ = ctx.painter;
-        texPath_ = sprite;
-    }
-    if (!tex_) return false;
     Vector2 centre = ctx.WorldToPixel(c);
     dst_ = {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y};
+    // The whole-pixel size of the copy (the painter puts the edges on whole pixels).
+    const int drawnW = int(std::round(dst_.xMax()) - std::round(dst_.x)), drawnH = int(std::round(dst_.yMax()) - std::round(dst_.y));
+    const bool steady = px == lastPixels_;
+    lastPixels_ = px;
+    Vector2 raster = RasterSize(base, std::max(px.x, px.y));
+    tex_ = Texture(ctx, int(raster.x), int(raster.y), drawnW, drawnH, steady);
+    if (!tex_) return false;
     float a = std::atan2(ax.y, ax.x);
     angle_ = std::fabs(a) < 1e-5f ? 0.0f : -a * Rad2Deg;  // clockwise on screen
     drawFlipX_ = flipX != mirrored;
     return true;
+}
+
+TextureHandle SpriteRenderer::Texture(const RenderContext& ctx, int steppedW, int steppedH, int drawnW, int drawnH, bool steady) {
+    Painter& painter = *ctx.painter;
+    uint64_t stamp = painter.SpriteCacheStamp();
+    if (stamp != texStamp_ || &painter != texPainter_ || texPath_ != sprite) {
+        stepped_ = drawn_[0] = drawn_[1] = Raster{};
+        texStamp_ = stamp;
+        texPainter_ = &painter;
+        texPath_ = sprite;
+    }
+    if (drawnW >= 1 && drawnH >= 1 && drawnW * drawnH <= EXACT_RASTER_MAX_PIXELS) {
+        for (int i = 0; i < 2; ++i)
+            if (drawn_[i].tex && drawn_[i].w == drawnW && drawn_[i].h == drawnH) {
+                lastDrawn_ = i;
+                return drawn_[i].tex;
+            }
+        TextureHandle t = painter.CachedSpriteTexture(sprite, drawnW, drawnH);
+        if (!t && steady) {
+            // Few new rasters a frame, shared by every sprite renderer.
+            static uint64_t budgetFrame = 0;
+            static int made = 0;
+            if (budgetFrame != Time::frameCount) { budgetFrame = Time::frameCount; made = 0; }
+            if (made < EXACT_RASTERS_PER_FRAME) {
+                ++made;
+                t = painter.SpriteTexture(sprite, drawnW, drawnH);
+            }
+        }
+        if (t) {
+            // A new raster can free cached ones (and change the stamp): ask again next time.
+            if (painter.SpriteCacheStamp() != texStamp_) return t;
+            lastDrawn_ = 1 - lastDrawn_;
+            drawn_[lastDrawn_] = {drawnW, drawnH, t};
+            return t;
+        }
+    }
+    if (!stepped_.tex || stepped_.w != steppedW || stepped_.h != steppedH) {
+        stepped_ = {steppedW, steppedH, painter.SpriteTexture(sprite, steppedW, steppedH)};
+        if (painter.SpriteCacheStamp() != texStamp_) {
+            TextureHandle t = stepped_.tex;
+            stepped_ = Raster{};
+            return t;
+        }
+    }
+    return stepped_.tex;
 }
 
 void SpriteRenderer::Draw(const RenderContext& ctx) {

@@ -64,6 +64,12 @@ public:
     // The pixel size the sprite is rasterized at for a drawn size (rounded up to a step of about
     // 19 %, so zooms and scale tweens reuse a few cached textures instead of one per frame).
     static Vector2 RasterSize(Vector2 baseWorldSize, float drawnPixelsMax);
+    // A sprite drawn at the same size two frames running is rasterized at exactly the size it is
+    // drawn at, so it is copied without scaling (far cheaper than a filtered scale in the
+    // software renderer), as long as it is no larger than this many pixels and at most this many
+    // such rasters are made in one frame (a zoom that ends does not make them all at once).
+    static constexpr int EXACT_RASTER_MAX_PIXELS = 160 * 160;
+    static constexpr int EXACT_RASTERS_PER_FRAME = 4;
 
 protected:
     bool Prepare(const RenderContext& ctx) override;
@@ -77,9 +83,14 @@ private:
     float angle_ = 0;
     bool drawFlipX_ = false;
     TextureHandle tex_;
-    // Cache of the texture request.
+    // Cache of the texture requests: the stepped raster size and up to two whole-pixel drawn
+    // sizes (a sprite moving by fractions of a pixel covers one of two widths).
+    struct Raster { int w = 0, h = 0; TextureHandle tex; };
+    TextureHandle Texture(const RenderContext& ctx, int steppedW, int steppedH, int drawnW, int drawnH, bool steady);
+    Raster stepped_, drawn_[2];
+    int lastDrawn_ = 0;
+    Vector2 lastPixels_{0, 0};
     std::string texPath_;
-    int texW_ = 0, texH_ = 0;
     uint64_t texStamp_ = 0;
     const Painter* texPainter_ = nullptr;
 };

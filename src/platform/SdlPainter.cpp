@@ -184,6 +184,14 @@ TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelW
     return h;
 }
 
+TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    if (failed_.count(assetPath)) return Placeholder();
+    auto it = sprites_.find(SpriteKey{assetPath, std::clamp(pixelWidth, 1, MAX_SPRITE_PIXELS), std::clamp(pixelHeight, 1, MAX_SPRITE_PIXELS)});
+    if (it == sprites_.end()) return {};
+    it->second.lastUsed = frame_;
+    return it->second.handle;
+}
+
 void SdlPainter::BeginFrame() {
     ++frame_;
     if (frame_ % 60 != 0) return;

@@ -28,6 +28,7 @@ public:
     TextureHandle CreateOpaqueTexture(int width, int height, const void* rgba, int pitchBytes) override;
     void DestroyTexture(TextureHandle tex) override;
     TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
+    TextureHandle CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }
     bool IsLive(TextureHandle tex) const override { return Native(tex) != nullptr; }
     void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,

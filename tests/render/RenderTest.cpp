@@ -231,6 +231,58 @@ TEST_F(RenderTest, SpriteCacheKeysOnPathAndSize) {
     EXPECT_EQ(app->SpriteCacheSize(), 3u);
 }
 
+// A sprite drawn at one size two frames running gets a raster of exactly its drawn size (copied
+// unscaled); one whose size keeps changing keeps to the stepped sizes; few such rasters are made
+// in one frame.
+TEST_F(RenderTest, ASteadySpriteIsRasterizedAtItsDrawnSize) {
+    TempAssets assets;
+    assets.Square("sprites/a.svg", "#ff0000");
+    MainCamera();
+    Painter* p = app->GetPainter();
+    SpriteRenderer* still = Sprite("still", "sprites/a.svg", {0, 0});
+    still->size = {0.37f, 0.37f};   // 32.3 px a side at 960 / 11 px per unit
+    app->Frame();
+    EXPECT_FALSE(p->CachedSpriteTexture("sprites/a.svg", 32, 32));   // first frame: the stepped raster
+    app->Frame();
+    TextureHandle exact = p->CachedSpriteTexture("sprites/a.svg", 32, 32);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact.width, 32);
+    ExpectColor(PixelAt({0, 0}), Color(1, 0, 0));
+    ExpectColor(PixelAt({0.17f, 0.17f}), Color(1, 0, 0));
+    // A sprite growing every frame never gets rasters of the sizes it passes through.
+    const size_t before = app->SpriteCacheSize();
+    SpriteRenderer* growing = Sprite("growing", "sprites/a.svg", {2, 2});
+    for (int i = 0; i < 10; ++i) {
+        growing->size = Vector2(0.5f + 0.013f * float(i));
+        app->Frame();
+    }
+    EXPECT_LE(app->SpriteCacheSize(), before + 3);
+    // Many sprites that hold still get theirs a few a frame.
+    std::vector<SpriteRenderer*> many;
+    for (int i = 0; i < 10; ++i) {
+        many.push_back(Sprite("s", "sprites/a.svg", {-2.0f + 0.4f * float(i), -3}));
+        many.back()->size = Vector2(0.2f + 0.011f * float(i));
+    }
+    auto exactCount = [&] {
+        int n = 0;
+        for (int i = 0; i < 10; ++i) {
+            Vector2 px = many[size_t(i)]->size * RenderSystem::Get().MakeContext().pixelsPerUnit;
+            Rect d{0, 0, px.x, px.y};
+            Vector2 c = RenderSystem::Get().MakeContext().WorldToPixel({-2.0f + 0.4f * float(i), -3});
+            d.x = c.x - px.x * 0.5f;
+            d.y = c.y - px.y * 0.5f;
+            int w = int(std::round(d.xMax()) - std::round(d.x)), h = int(std::round(d.yMax()) - std::round(d.y));
+            n += bool(p->CachedSpriteTexture("sprites/a.svg", w, h));
+        }
+        return n;
+    };
+    app->Frame();
+    app->Frame();
+    EXPECT_LE(exactCount(), SpriteRenderer::EXACT_RASTERS_PER_FRAME + 1);
+    for (int i = 0; i < 5; ++i) app->Frame();
+    EXPECT_EQ(exactCount(), 10);
+}
+
 TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsAPlaceholder) {
     TempAssets assets;
     assets.Write("sprites/broken.svg", "<svg width=\"100\" height=\"100\"><rect width=\"1");
