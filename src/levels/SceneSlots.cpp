@@ -16,20 +16,37 @@ void TemplateSlot::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     v("template", templatePath);
     v("fallback", fallback);
+    // Read by a scene loading in the background: the piece is parsed on a loading frame, not in
+    // the frame the scene becomes active.
+    if (v.IsReading() && !prepared_) {
+        Ref<TemplateSlot> self = this;
+        SceneManager::PrepareBeforeActivation([self] {
+            if (self && !self->prepared_) self->prepared_ = self->LoadPiece();
+        });
+    }
+}
+
+std::string TemplateSlot::PiecePath() const {
+    if (!templatePath.empty() && Resources::Exists(templatePath)) return templatePath;
+    if (!fallback.empty()) Log::Info("{}: '{}' is not there yet, using '{}'", gameObject()->Name(), templatePath, fallback);
+    return fallback;
+}
+
+std::shared_ptr<TemplateSlot::Piece> TemplateSlot::LoadPiece() const {
+    auto piece = std::make_shared<Piece>();
+    piece->path = PiecePath();
+    if (!piece->path.empty()) piece->t = Resources::Load<Template>(piece->path);
+    return piece;
 }
 
 void TemplateSlot::Awake() {
-    std::string path = templatePath;
-    if (path.empty() || !Resources::Exists(path)) {
-        if (!fallback.empty()) Log::Info("{}: '{}' is not there yet, using '{}'", gameObject()->Name(), templatePath, fallback);
-        path = fallback;
-    }
-    if (path.empty()) return;
+    auto piece = prepared_ ? std::move(prepared_) : LoadPiece();
+    prepared_ = nullptr;
+    if (piece->path.empty()) return;
     // The piece keeps its own layout: placed at its template's local position under the slot.
-    auto t = Resources::Load<Template>(path);
-    GameObject* go = t ? Instantiate(*t, transform()) : nullptr;
+    GameObject* go = piece->t ? Instantiate(*piece->t, transform()) : nullptr;
     if (!go) {
-        Log::Error("{}: cannot spawn '{}'", gameObject()->Name(), path);
+        Log::Error("{}: cannot spawn '{}'", gameObject()->Name(), piece->path);
         return;
     }
     spawned_ = go;

@@ -2,6 +2,7 @@
 // Scene pieces kept in their own template files. A TemplateSlot spawns its template as its child
 // when the scene loads, so the play scene can hold the home screen, the level-end panels and the
 // loading screen by path; when the template is missing it spawns `fallback` instead and says so.
+#include <memory>
 #include <string>
 
 #include "platform/Engine.h"
@@ -19,7 +20,14 @@ public:
     GameObject* Spawned() const { return spawned_.Get(); }
 
 private:
+    struct Piece {
+        std::string path;  // empty: nothing to spawn
+        std::shared_ptr<Template> t;
+    };
+    std::string PiecePath() const;
+    std::shared_ptr<Piece> LoadPiece() const;
     Ref<GameObject> spawned_;
+    std::shared_ptr<Piece> prepared_;  // read while its scene was loading
 };
 
 // Loads a scene asynchronously after a delay (the stand-in loading screen).

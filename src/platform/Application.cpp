@@ -256,7 +256,8 @@ void Application::Frame(const std::string& captureTo) {
     d.UpdateLayout();
     // A headless frame nobody looks at is not rasterized (its logic runs all the same).
     bool drawn = d.window || options_.drawFrames || !captureTo.empty();
-    if (drawn) {
+    Painter::StartFrame(!captureTo.empty());
+    if (drawn && !Painter::Preparing()) {
         d.painter->BeginFrame();
         SDL_RenderSetClipRect(d.renderer, nullptr);
         // Black bars around the logical screen; without bars the world's drawing covers it all.
@@ -277,13 +278,16 @@ void Application::Frame(const std::string& captureTo) {
     d.lastCounter = now;
     Painter::SetFrameDrawn(drawn);
     World::Get().Step(dt);
+    // A frame that drew nothing (a new scene's first picture still being made) leaves the last
+    // picture where it is: nothing to flush or present.
+    drawn = Painter::EndFrame();
     Painter::SetFrameDrawn(true);
     if (drawn) SDL_RenderSetClipRect(d.renderer, nullptr);
 
     if (!captureTo.empty()) SaveScreenshot(captureTo);
     if (!d.window && drawn) Flush();  // nothing presents the offscreen target, so run its queue here
     if (d.window) {
-        SDL_RenderPresent(d.renderer);
+        if (drawn) SDL_RenderPresent(d.renderer);
         // The game may ask for a frame rate of its own (Device); the option is the default.
         int fps = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : options_.targetFrameRate;
         if (!d.vsync && fps > 0) {

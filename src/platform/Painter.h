@@ -33,6 +33,32 @@ public:
     static bool FrameDrawn();
     static void SetFrameDrawn(bool drawn);
 
+    // --- a new scene's first picture, made behind the last one ---
+    // Swapping in a scene (SceneManager) starts a preparation: that frame draws nothing (its new
+    // objects have not started yet, so what they would show is not what the scene shows), and the
+    // frames after it make the textures the new picture needs (sprites, glyphs, backdrops) within
+    // a share of each frame while drawing nothing, so the last complete picture stays on screen;
+    // the frame after one that found nothing left to make (or after maxPreparingFrames) draws.
+    // A frame whose picture is asked for (a screenshot) is always drawn whole.
+    static void BeginPreparing();
+    static bool Preparing();
+    static void ResetPreparation();  // a fresh world: nothing is being prepared
+    // Asked before making a texture: false once the frame's share is spent (the caller makes
+    // nothing now and asks again next frame). Always true outside a preparation, and for the
+    // first making of each frame, so a preparation always ends.
+    static bool MayMake();
+    // The same question without making anything yet: false once the share is spent (the frame
+    // then counts as unfinished), for work that leads to makings (laying out a hidden label).
+    static bool ShareLeft();
+    // Making stops in a preparing frame once the frame has run this long.
+    static inline double prepareShareMs = 6;
+    static inline int maxPreparingFrames = 20;
+    // Frame bookkeeping, for the application's frame loop: StartFrame before the world's step
+    // (whole: the frame's picture must be complete, a screenshot); EndFrame after it, true when
+    // the frame drew its picture (false: nothing drawn, the last picture stays).
+    static void StartFrame(bool whole);
+    static bool EndFrame();
+
     virtual Vector2 TargetSize() const = 0;  // pixels
 
     // Textures from RGBA8 pixels (glyph atlases, generated images). Empty handle on failure.

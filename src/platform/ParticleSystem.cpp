@@ -40,12 +40,15 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play();
 }
 
+void ParticleSystem::SeedOnce() {
+    if (rngSeeded_) return;
+    // Visual only: never drawn from the game's generator.
+    rng_.Seed(Random::CosmeticSeed());
+    rngSeeded_ = true;
+}
+
 void ParticleSystem::Play() {
-    if (!rngSeeded_) {
-        // Visual only: seeded from the object, so effects never draw on the game's generator.
-        rng_.Seed(0x9e3779b97f4a7c15ull ^ (uint64_t(InstanceId()) << 20) ^ Generation());
-        rngSeeded_ = true;
-    }
+    SeedOnce();
     if (playing_) return;
     playing_ = true;
     cycleTime_ = 0;
@@ -63,10 +66,7 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    if (!rngSeeded_) {
-        rng_.Seed(0x9e3779b97f4a7c15ull ^ (uint64_t(InstanceId()) << 20) ^ Generation());
-        rngSeeded_ = true;
-    }
+    SeedOnce();
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) Spawn();
 }
 

@@ -85,6 +85,7 @@ private:
         Color color;
     };
     void Spawn();
+    void SeedOnce();
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool rngSeeded_ = false;

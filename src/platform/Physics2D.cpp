@@ -278,7 +278,6 @@ struct Physics2DWorld::Impl {
         GameObject* go = nullptr;
         uint64_t seq = 0;                // enable order, breaks ties in query results
         int proxy = -1;
-        int tree = -1;                   // the tree holding the proxy (its layer's)
         int dense = -1;                  // index in `active`
         bool treeStale = false;          // moved since its tree's box was last brought up to date
         b2Vec2 lastMove{0, 0};           // of the last refresh
@@ -294,6 +293,7 @@ struct Physics2DWorld::Impl {
         uint32_t version = 0;            // of the transform when last read
         int movedIndex = -1;             // index in `moved` while waiting for the pair update
         int member = -1;                 // index in `members[tree]` while it has a proxy
+        int16_t tree = -1;               // the group (tree) holding the proxy: its layer's
         bool shapeDirty = true;
     };
     struct Pair { int a, b; bool seen; };
@@ -357,9 +357,9 @@ struct Physics2DWorld::Impl {
             h.shapeDirty = false;
         }
         // The layer is read again only when some object's layer changed since the last sync.
-        int tree = b.proxy >= 0 && layerChanges == GameObject::LayerChanges() ? b.tree : TreeOfLayer(b.go->Layer());
+        int tree = b.proxy >= 0 && layerChanges == GameObject::LayerChanges() ? h.tree : TreeOfLayer(b.go->Layer());
         const bool placed = Placed(b.s);
-        if (b.proxy >= 0 && (!placed || tree != b.tree)) DestroyProxy(slot);
+        if (b.proxy >= 0 && (!placed || tree != h.tree)) DestroyProxy(slot);
         if (!placed) {
             MarkMoved(slot);  // its pairs end
             return;
@@ -368,7 +368,7 @@ struct Physics2DWorld::Impl {
         if (b.proxy < 0) {
             b.proxy = trees[size_t(tree)].CreateProxy(box, reinterpret_cast<void*>(intptr_t(slot)));
             b.fat = trees[size_t(tree)].GetFatAABB(b.proxy);
-            b.tree = tree;
+            h.tree = int16_t(tree);
             ++treeSize[size_t(tree)];
             h.member = int(members[size_t(tree)].slots.size());
             members[size_t(tree)].slots.push_back(slot);
@@ -376,10 +376,10 @@ struct Physics2DWorld::Impl {
             b.lastMove = b.s.xf.p - oldP;
             if (!b.treeStale) {
                 b.treeStale = true;
-                auto& list = stale[size_t(b.tree)];
+                auto& list = stale[size_t(h.tree)];
                 list.push_back(slot);
                 // A tree nobody queries keeps the entries of colliders that left it: drop those.
-                if (list.size() > 2 * size_t(treeSize[size_t(b.tree)]) + 64) CompactStale(b.tree);
+                if (list.size() > 2 * size_t(treeSize[size_t(h.tree)]) + 64) CompactStale(h.tree);
             }
         }
         MarkMoved(slot);
@@ -390,7 +390,7 @@ struct Physics2DWorld::Impl {
         size_t kept = 0;
         for (int slot : list) {
             Body& b = bodies[size_t(slot)];
-            if (!b.treeStale || b.tree != t) continue;
+            if (!b.treeStale || hot[size_t(slot)].tree != t) continue;
             b.treeStale = false;  // marks it kept (once, however often it is listed)
             list[kept++] = slot;
         }
@@ -403,7 +403,7 @@ struct Physics2DWorld::Impl {
     void FlushTree(int t) {
         for (int slot : stale[size_t(t)]) {
             Body& b = bodies[size_t(slot)];
-            if (!b.treeStale || b.tree != t) continue;  // done already, or left the tree since
+            if (!b.treeStale || hot[size_t(slot)].tree != t) continue;  // done already, or left the tree since
             b.treeStale = false;
             const b2AABB& box = hot[size_t(slot)].aabb;
             if (!NeedsReinsert(b.fat, box)) continue;
@@ -436,12 +436,13 @@ struct Physics2DWorld::Impl {
 
     void DestroyProxy(int slot) {
         Body& b = bodies[size_t(slot)];
-        trees[size_t(b.tree)].DestroyProxy(b.proxy);
-        --treeSize[size_t(b.tree)];
+        Hot& h = hot[size_t(slot)];
+        trees[size_t(h.tree)].DestroyProxy(b.proxy);
+        --treeSize[size_t(h.tree)];
         b.treeStale = false;
-        members[size_t(b.tree)].slots[size_t(hot[size_t(slot)].member)] = -1;
+        members[size_t(h.tree)].slots[size_t(h.member)] = -1;
         hot[size_t(slot)].member = -1;
-        b.proxy = b.tree = -1;
+        b.proxy = h.tree = -1;
     }
 
     void Add(Collider2D* c) {
@@ -510,7 +511,7 @@ struct Physics2DWorld::Impl {
             // A new layer moves the collider to that layer's tree and re-tests its pairs.
             if (layersChanged) {
                 const Body& b = bodies[size_t(slot)];
-                if (b.proxy >= 0 && b.tree != TreeOfLayer(b.go->Layer())) Refresh(slot);
+                if (b.proxy >= 0 && h.tree != TreeOfLayer(b.go->Layer())) Refresh(slot);
             }
         }
         layerChanges = GameObject::LayerChanges();
@@ -546,7 +547,8 @@ struct Physics2DWorld::Impl {
                 others.pop_back();
                 continue;
             }
-            if ((e.moved || o.moved) && o.minX <= e.maxX && e.minX <= o.maxX) Candidate(e, o);
+            // One rarely taken branch instead of three unpredictable ones.
+            if ((e.moved | o.moved) & (o.minX <= e.maxX) & (e.minX <= o.maxX)) Candidate(e, o);
             ++k;
         }
     }
@@ -633,7 +635,7 @@ struct Physics2DWorld::Impl {
             p.seen = hot[size_t(p.a)].movedIndex < 0 && hot[size_t(p.b)].movedIndex < 0;
         for (auto& m : members) m.moved = 0;
         for (int slot : moved)
-            if (slot >= 0 && bodies[size_t(slot)].proxy >= 0) ++members[size_t(bodies[size_t(slot)].tree)].moved;
+            if (slot >= 0 && hot[size_t(slot)].tree >= 0) ++members[size_t(hot[size_t(slot)].tree)].moved;
         // The trees that take part: those with a moved collider and their partners.
         std::array<bool, TREE_COUNT> part{};
         for (int s = 0; s < TREE_COUNT; ++s) {

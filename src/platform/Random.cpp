@@ -18,6 +18,10 @@ float Rng::Range(float lo, float hi) {
 float Rng::Value() { return Range(0.0f, 1.0f); }
 
 Rng& Random::Engine() { static Rng rng(0x5eed); return rng; }
-void Random::InitState(uint64_t seed) { Engine().Seed(seed); }
+Rng& Random::Cosmetic() { static Rng rng(0x5eed ^ 0x9e3779b97f4a7c15ull); return rng; }
+void Random::InitState(uint64_t seed) {
+    Engine().Seed(seed);
+    Cosmetic().Seed(seed ^ 0x9e3779b97f4a7c15ull);
+}
 
 }  // namespace sw

@@ -28,6 +28,11 @@ public:
     // A fresh generator for one object, seeded from the engine generator.
     static Rng Fork() { return Rng(Engine().NextU64()); }
     static Rng& Engine();
+    // Seeds for effects that change nothing in the game (particles): drawn here, never from the
+    // engine generator, and in the order the effects start, so a run's effects depend on its
+    // seed and its play only, not on how many objects were made or freed before (loading).
+    static uint64_t CosmeticSeed() { return Cosmetic().NextU64(); }
+    static Rng& Cosmetic();
 };
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/Log.h"
+#include "platform/Painter.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 #include "platform/World.h"
@@ -45,10 +46,15 @@ struct SceneLoadService : WorldService {
         op.progress_ = 0.05f;
     }
 
+    // The asynchronous load whose objects are being built right now, if any.
+    static inline AsyncOperation* building = nullptr;
+
     // Returns true when the operation has built everything (or failed).
-    static bool Build(AsyncOperation& op, size_t budget) {
+    static bool Build(AsyncOperation& op, size_t budget, bool async = false) {
         if (op.Failed()) return true;
+        if (async) building = &op;
         bool finished = op.loader_->Step(budget);
+        building = nullptr;
         if (op.loader_->Failed()) op.error_ = op.loader_->Error();
         else op.progress_ = 0.05f + 0.85f * op.loader_->Progress();
         return finished;
@@ -99,20 +105,38 @@ struct SceneLoadService : WorldService {
                 Begin(*op);
                 if (!op->Failed()) return;  // building starts next frame
             }
-            if (op->Failed() || (Build(*op, size_t(std::max(1, SceneManager::objectsPerFrame))) && op->Failed())) {
-                queue.pop_front();
-                Fail(*op);
+            if (op->Failed() || op->loader_->Progress() < 1.0f) {
+                if (op->Failed() || (Build(*op, size_t(std::max(1, SceneManager::objectsPerFrame)), true) && op->Failed())) {
+                    queue.pop_front();
+                    Fail(*op);
+                    return;
+                }
+                if (op->loader_->Progress() < 1.0f) return;
+                if (!op->preparations_.empty()) return;  // prepared from the next frame on
+            }
+            if (!op->preparations_.empty()) {
+                auto work = std::move(op->preparations_.front());
+                op->preparations_.pop_front();
+                work();
                 return;
             }
-            if (op->loader_->Progress() < 1.0f) return;
             op->progress_ = 0.9f;
             if (!op->allowSceneActivation) return;
             queue.pop_front();
+            // The new scene's objects start next frame: its first picture is made from then on,
+            // behind the last one.
+            if (op->mode_ == LoadSceneMode::Single) Painter::BeginPreparing();
             Activate(*op);
             return;
         }
     }
 };
+
+bool SceneManager::PrepareBeforeActivation(std::function<void()> work) {
+    if (!SceneLoadService::building || !work) return false;
+    SceneLoadService::building->preparations_.push_back(std::move(work));
+    return true;
+}
 
 std::string SceneManager::ScenePath(std::string_view name) {
     return fmt::format("{}/{}.json", SCENE_FOLDER, name);

@@ -9,6 +9,10 @@
 // DontDestroyOnLoad) and the hidden ones (template prototypes), then unloads unused assets.
 // Activation runs Awake/OnEnable of the new objects, then raises sceneLoaded; Start follows on the
 // next frame. A load that fails leaves the current scenes untouched and reports one error.
+// An asynchronous load runs the work its components asked to have prepared (one piece a frame,
+// PrepareBeforeActivation) between the build and the activation.
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +55,7 @@ private:
     Scene* scene_ = nullptr;
     Scene* staging_ = nullptr;
     std::unique_ptr<ObjectTreeLoader> loader_;
+    std::deque<std::function<void()>> preparations_;
 };
 
 class SceneManager {
@@ -69,6 +74,13 @@ public:
 
     // Objects created per frame (and components filled) by an asynchronous load.
     static inline int objectsPerFrame = 64;
+    // For a component whose fields are being read by an asynchronous load: work its scene wants
+    // done before it becomes active (a piece parsed from its file), run on the loading frames
+    // after the scene is built, one piece a frame, so the activation frame does not pay for it.
+    // False (nothing queued) outside the build of an asynchronous load; the component then does
+    // the work itself when it wakes, as it would anyway. Work whose component is gone is skipped
+    // by the work itself (hold a Ref).
+    static bool PrepareBeforeActivation(std::function<void()> work);
     // Raised after a scene's objects are awake and enabled. Static like the engine's own: a handler
     // stays until removed (bind it to an owner to have it dropped with the owner).
     static inline Event<Scene*> sceneLoaded;

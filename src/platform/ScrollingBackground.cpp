@@ -97,14 +97,16 @@ bool ScrollingBackground::Prepare(const RenderContext& ctx) {
     bool current = gradientPainter_ == ctx.painter && ctx.painter->IsLive(gradient_) && gradient_.width == w &&
                    gradient_.height == h && gradientTop_ == topColor && gradientBottom_ == bottomColor;
     if (current) return true;
+    if (!Painter::MayMake()) return false;
     // Made anew for a new target size (a resize), new colours or a new painter.
     DropGradient();
-    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+    std::vector<uint32_t> px(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         Color c = Lerp(topColor, bottomColor, (float(y) + 0.5f) / float(h));
         uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
-        uint8_t* row = &px[size_t(y) * size_t(w) * 4];
-        for (int x = 0; x < w; ++x) std::memcpy(row + size_t(x) * 4, rgba, 4);
+        uint32_t value;
+        std::memcpy(&value, rgba, 4);
+        std::fill_n(&px[size_t(y) * size_t(w)], size_t(w), value);
     }
     gradient_ = CoversView() ? ctx.painter->CreateOpaqueTexture(w, h, px.data(), w * 4)
                              : ctx.painter->CreateTexture(w, h, px.data(), w * 4);

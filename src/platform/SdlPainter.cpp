@@ -91,15 +91,19 @@ TextureHandle SdlPainter::CreateOpaqueTexture(int width, int height, const void*
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0 &&
         !SDL_ISPIXELFORMAT_FOURCC(info.texture_formats[0]) && SDL_BYTESPERPIXEL(info.texture_formats[0]) == 4)
         format = info.texture_formats[0];
-    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    // Streaming, so the pixels are converted straight into the texture's own memory (no copy of
+    // a whole screen in between: this is made while a new scene's first picture is prepared).
+    SDL_Texture* t = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) {
         Log::Error("texture {}x{} not created: {}", width, height, SDL_GetError());
         return {};
     }
-    std::vector<uint8_t> native(size_t(width) * size_t(height) * 4);
-    if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitchBytes, format, native.data(), width * 4) != 0)
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0 ||
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitchBytes, format, pixels, pitch) != 0)
         Log::Error("texture {}x{}: pixels not converted: {}", width, height, SDL_GetError());
-    SDL_UpdateTexture(t, nullptr, native.data(), width * 4);
+    if (pixels) SDL_UnlockTexture(t);
     TextureHandle h = Adopt(t, width, height);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return h;
@@ -166,6 +170,7 @@ TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelW
         it->second.lastUsed = frame_;
         return it->second.handle;
     }
+    if (!MayMake()) return {};  // asked for again next frame
     SDL_Surface* surface = Rasterize(assetPath, pixelWidth, pixelHeight);
     if (!surface) {
         Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", assetPath, SDL_GetError());
@@ -210,6 +215,7 @@ void SdlPainter::BeginFrame() {
 
 void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
                              Vector2 pivot, bool flipX, bool flipY) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     SDL_Texture* t = Native(tex);
     if (!t || tint.a <= 0) return;
     SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
@@ -227,6 +233,7 @@ void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst
 }
 
 void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>& vertices, const std::vector<int>& indices) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (vertices.empty()) return;
     SDL_Texture* t = tex ? Native(tex) : nullptr;
     if (tex && !t) return;
@@ -249,6 +256,7 @@ void SdlPainter::DrawGeometry(TextureHandle tex, const std::vector<PaintVertex>&
 }
 
 void SdlPainter::FillRect(const Rect& dst, const Color& c) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (c.a <= 0) return;
     // An opaque fill is a plain store (the renderer's fast path), a translucent one blends.
     Uint8 a = Byte(c.a);
@@ -259,6 +267,7 @@ void SdlPainter::FillRect(const Rect& dst, const Color& c) {
 }
 
 void SdlPainter::DrawLine(Vector2 a, Vector2 b, const Color& c) {
+    if (Preparing()) return;  // a picture being made behind the last one: textures only
     if (c.a <= 0) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));

@@ -4,6 +4,7 @@
 
 #include "platform/Assert.h"
 #include "platform/Log.h"
+#include "platform/Painter.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Time.h"
 
@@ -68,6 +69,7 @@ void World::Reset() {
     if (w) w->Teardown();
     w = std::make_unique<World>();
     Time::Reset();
+    Painter::ResetPreparation();  // no scene of the old world is waiting for its first picture
 }
 
 // --- systems -------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -220,7 +221,10 @@ UiSystem::UiSystem() : pointers_(std::make_unique<PointerInput>()) {
     // After the world's sprites.
     World::Get().AddSystem(Phase::Render, [this] {
         UpdateCanvases();
-        if (Painter* p = Painter::Current(); p && Painter::FrameDrawn()) Paint(*p);
+        if (Painter* p = Painter::Current(); p && Painter::FrameDrawn()) {
+            Paint(*p);
+            if (Painter::Preparing() && Painter::ShareLeft()) PrepareHidden(*p);
+        }
     }, RenderOrder::UI);
 }
 
@@ -279,6 +283,46 @@ void UiSystem::Paint(Painter& painter) {
         Walk(canvas->transform(), InitialState(canvas), true, fn);
         if (clipSet) painter.SetClip(nullptr);
     }
+}
+
+bool UiSystem::PrepareHidden(Painter& painter) {
+    constexpr int MAX_PREPARED_SPRITE_PIXELS = 256 * 256 * 2;
+    auto prepareText = [&](Text& text) {
+        std::vector<ui::FontFace*> faces;
+        for (const auto& g : text.Layout().glyphs) {
+            if (g.sprite >= 0 || !g.face) continue;
+            if (!g.face->Image(g.codepoint, painter)) return false;
+            if (std::find(faces.begin(), faces.end(), g.face) == faces.end()) faces.push_back(g.face);
+        }
+        for (ui::FontFace* face : faces) {
+            for (char32_t d = U'0'; d <= U'9'; ++d)
+                if (!face->Image(d, painter)) return false;
+            face->FlushAtlas(painter);
+        }
+        return true;
+    };
+    auto prepareImage = [&](Image& image) {
+        if (image.sprite.empty()) return true;
+        Rect r = image.DrawRect();
+        int w = int(std::lround(r.width)), h = int(std::lround(r.height));
+        // One raster must fit in a frame's share: a screen-sized one (a full-screen effect) is left
+        // to the frame it first shows on, as before.
+        if (w < 1 || h < 1 || w * h > MAX_PREPARED_SPRITE_PIXELS) return true;
+        return bool(painter.SpriteTexture(image.sprite, w, h));
+    };
+    auto visit = [&](auto& self, Transform* t) -> bool {
+        if (!Painter::ShareLeft()) return false;
+        for (auto& c : t->gameObject()->Components()) {
+            if (auto* text = dynamic_cast<Text*>(c.get()); text && !text->text.empty() && !prepareText(*text)) return false;
+            if (auto* image = dynamic_cast<Image*>(c.get()); image && !prepareImage(*image)) return false;
+        }
+        for (Transform* child : t->Children())
+            if (!self(self, child)) return false;
+        return true;
+    };
+    for (Canvas* canvas : DrawOrder())
+        if (!visit(visit, canvas->transform())) return false;
+    return true;
 }
 
 std::vector<RaycastResult> UiSystem::RaycastAll(Vector2 p) {

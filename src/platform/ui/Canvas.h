@@ -125,6 +125,11 @@ public:
 
     void UpdateCanvases();
     void Paint(Painter& painter);
+    // While a new scene's first picture is prepared: makes the textures of the interface that is
+    // not shown yet (closed panels, the level's HUD, the end panels) at the size it has now, so
+    // they are ready when it shows: glyphs of every label (and the digits of each text size, for
+    // counters) and every image's sprite. True when nothing was left to make.
+    bool PrepareHidden(Painter& painter);
     // Every ray-cast target under a screen point (bottom-left pixels), topmost first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
 

@@ -144,6 +144,7 @@ bool FontFace::Pack(int w, int h, Page*& page, int& x, int& y, Painter& painter)
 const GlyphImage* FontFace::Image(char32_t cp, Painter& painter) {
     auto it = images_.find(cp);
     if (it != images_.end()) return &it->second;
+    if (!Painter::MayMake()) return nullptr;  // made on a later frame
     GlyphImage img;
     const GlyphMetrics& m = Metrics(cp);
     char32_t drawn = m.provided ? cp : char32_t(0xfffd);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Log.h"
+#include "platform/Renderers.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -99,12 +100,12 @@ float SvgAspect(const std::string& assetPath) {
     if (it != cache.end()) return it->second;
     float aspect = 1;
     if (auto text = Resources::ReadText(assetPath, false)) {
+        // Compiled once: building a std::regex costs far more than matching it.
+        static const std::regex viewBox(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))");
+        static const std::regex size(R"(<svg[^>]*\swidth\s*=\s*["']([\d.]+)[^>]*\sheight\s*=\s*["']([\d.]+))");
         std::string head = text->substr(0, 2048);
         std::smatch m;
-        if (std::regex_search(head, m, std::regex(R"(viewBox\s*=\s*["']\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+))"))) {
-            float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
-            if (w > 0 && h > 0) aspect = w / h;
-        } else if (std::regex_search(head, m, std::regex(R"(<svg[^>]*\swidth\s*=\s*["']([\d.]+)[^>]*\sheight\s*=\s*["']([\d.]+))"))) {
+        if (std::regex_search(head, m, viewBox) || std::regex_search(head, m, size)) {
             float w = std::strtof(m[1].str().c_str(), nullptr), h = std::strtof(m[2].str().c_str(), nullptr);
             if (w > 0 && h > 0) aspect = w / h;
         }
@@ -215,7 +216,10 @@ void Image::Paint(UiPaintContext& ctx) {
     if (filled && fillAmount <= 0) return;
 
     TextureHandle tex;
-    if (!sprite.empty()) tex = p.SpriteTexture(sprite, std::max(1, int(std::lround(dst.width))), std::max(1, int(std::lround(dst.height))));
+    if (!sprite.empty()) {
+        auto [rw, rh] = RasterFor(std::max(1, int(std::lround(dst.width))), std::max(1, int(std::lround(dst.height))));
+        tex = p.SpriteTexture(sprite, rw, rh);
+    }
     const float angle = -rectTransform()->EulerAngles().z;  // painter angles are clockwise on screen
 
     if (filled && fillMethod == FillMethod::Radial360) {
@@ -264,6 +268,15 @@ void Image::Paint(UiPaintContext& ctx) {
         }
     }
     if (clipFill) p.SetClip(ctx.clipped ? &ctx.clip : nullptr);
+}
+
+std::pair<int, int> Image::RasterFor(int w, int h) {
+    bool resizing = paintedW_ > 0 && (w != paintedW_ || h != paintedH_);
+    paintedW_ = w;
+    paintedH_ = h;
+    if (!resizing) return {w, h};
+    Vector2 r = SpriteRenderer::RasterSize({float(w), float(h)}, float(std::max(w, h)));
+    return {int(r.x), int(r.y)};
 }
 
 void Image::Fields(FieldVisitor& v) {

@@ -1,6 +1,7 @@
 #pragma once
 // Drawable UI elements: the Graphic base (colour, ray-cast target, tint transitions) and Image.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -68,6 +69,13 @@ public:
     Rect DrawRect() const;
     void Paint(UiPaintContext& ctx) override;
     void Fields(FieldVisitor& v) override;
+    // The pixel size the sprite is rasterized at for a drawn size: the drawn size itself, except
+    // while that changes from one paint to the next (a scale tween), when it steps as world
+    // sprites do (a quarter octave at a time, drawn scaled) instead of a new raster every frame.
+    std::pair<int, int> RasterFor(int drawnW, int drawnH);
+
+private:
+    int paintedW_ = 0, paintedH_ = 0;  // drawn size at the last paint
 };
 
 namespace ui {
