@@ -5,8 +5,9 @@
 //       drawing and with drawing, the two runs alternating; and the worst and 99th-percentile
 //       frame (its work: events, world step, drawing) of each
 //   BM_CrowdedFrame_OursVsBareSdl    one whole frame of the play scene mid-level with 1,000 extra
-//       real bullets on screen (600 player bullets with their trails, 400 enemy bullets) against
-//       a bare SDL loop blitting the same background and the same sprites at the same places
+//       real bullets flying on screen (600 player bullets with their trails, 400 enemy bullets)
+//       against a bare SDL loop blitting the same background and the same sprites at the places
+//       they had in one frame
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>

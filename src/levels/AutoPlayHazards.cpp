@@ -16,14 +16,20 @@ namespace sw {
 namespace {
 constexpr float SHIP_HALF_WIDTH = 0.55f;
 Vector2 XY(Vector3 v) { return {v.x, v.y}; }
+
+template <class... Ts> struct KindSet {
+    static std::vector<Component*> Find() { return World::Get().FindObjectsOfKinds<Ts...>(); }
+    static uint32_t Of(const Component* c) { return GameObject::ComponentKinds<Ts...>(c); }
+};
+// Bit i of Of(c): c is the i-th of these (the order of BotSight's lists).
+using BotKinds = KindSet<BaseEnemy, BaseShell, BulletController, BaseEnemyHunter, EnemyTuSatCollision, TNT, Fence,
+                         UndestroyableBlock, Meteorite, EnemyTuSatTNT, BaseBlock>;
 }  // namespace
 
 BotSight BotSight::Look() {
     BotSight s;
-    for (Component* c : World::Get().FindObjectsOfType<Component>()) {
-        const uint32_t kinds = GameObject::ComponentKinds<BaseEnemy, BaseShell, BulletController, BaseEnemyHunter, EnemyTuSatCollision,
-                                                          TNT, Fence, UndestroyableBlock, Meteorite, EnemyTuSatTNT, BaseBlock>(c);
-        if (!kinds) continue;
+    for (Component* c : BotKinds::Find()) {
+        const uint32_t kinds = BotKinds::Of(c);
         auto add = [&](auto& list, uint32_t bit) {
             using T = std::remove_pointer_t<typename std::remove_reference_t<decltype(list)>::value_type>;
             if (kinds & bit) list.push_back(dynamic_cast<T*>(c));

@@ -67,6 +67,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     components_.push_back(std::move(c));
     componentCache_.reset();
+    kindsOf_ = nullptr;
     World::Get().OnComponentAdded(raw);
 }
 
@@ -85,12 +86,14 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     components_[0] = std::move(t);
     componentCache_.reset();
+    kindsOf_ = nullptr;
     World::Get().OnComponentAdded(transform_);
 }
 
 void GameObject::RemoveComponent(Component* c) {
     std::erase_if(components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     componentCache_.reset();
+    kindsOf_ = nullptr;
 }
 
 Component* GameObject::AddComponentByName(std::string_view typeName) {

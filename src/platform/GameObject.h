@@ -248,6 +248,18 @@ public:
     }
     // dynamic_cast<T*>(c), cheap when c is not a T.
     template <class T> static T* ComponentAs(Component* c) { return ComponentKinds<T>(c) ? dynamic_cast<T*>(c) : nullptr; }
+    // Whether some component of this object (destroying ones too) is one of Ts, kept until its
+    // components change, so a scan of the world for these kinds passes over the others quickly.
+    template <class... Ts> bool MayHaveKinds() const {
+        static const char set = 0;   // stands for Ts in the one remembered answer
+        if (kindsOf_ != &set) {
+            uint32_t kinds = 0;
+            for (auto& c : components_) kinds |= ComponentKinds<Ts...>(c.get());
+            kindsOf_ = &set;
+            kinds_ = kinds;
+        }
+        return kinds_ != 0;
+    }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
@@ -290,6 +302,8 @@ private:
     Scene* scene_ = nullptr;
     int worldIndex_ = -1;
     mutable std::unique_ptr<ComponentCache> componentCache_;
+    mutable const void* kindsOf_ = nullptr;   // MayHaveKinds: which set kinds_ answers for
+    mutable uint32_t kinds_ = 0;
 };
 
 // --- tags and layers ---------------------------------------------------------

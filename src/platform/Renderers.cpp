@@ -116,8 +116,9 @@ bool SpriteRenderer::Prepare(const RenderContext& ctx) {
     dst_ = {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y};
     // The whole-pixel size of the copy (the painter puts the edges on whole pixels).
     const int drawnW = int(std::round(dst_.xMax()) - std::round(dst_.x)), drawnH = int(std::round(dst_.yMax()) - std::round(dst_.y));
-    const bool steady = px == lastPixels_;
+    steadyFrames_ = px == lastPixels_ ? std::min(steadyFrames_ + 1, EXACT_RASTER_STEADY_FRAMES) : 0;
     lastPixels_ = px;
+    const bool steady = steadyFrames_ >= EXACT_RASTER_STEADY_FRAMES;
     Vector2 raster = RasterSize(base, std::max(px.x, px.y));
     tex_ = Texture(ctx, int(raster.x), int(raster.y), drawnW, drawnH, steady);
     if (!tex_) return false;

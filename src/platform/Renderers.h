@@ -64,12 +64,15 @@ public:
     // The pixel size the sprite is rasterized at for a drawn size (rounded up to a step of about
     // 19 %, so zooms and scale tweens reuse a few cached textures instead of one per frame).
     static Vector2 RasterSize(Vector2 baseWorldSize, float drawnPixelsMax);
-    // A sprite drawn at the same size two frames running is rasterized at exactly the size it is
-    // drawn at, so it is copied without scaling (far cheaper than a filtered scale in the
-    // software renderer), as long as it is no larger than this many pixels and at most this many
-    // such rasters are made in one frame (a zoom that ends does not make them all at once).
+    // A sprite drawn at one size for EXACT_RASTER_STEADY_FRAMES frames running is rasterized at
+    // exactly the size it is drawn at, so it is copied without scaling (far cheaper than a
+    // filtered scale in the software renderer; every sprite of that size then uses it), as long
+    // as it is no larger than EXACT_RASTER_MAX_PIXELS and no other such raster was made in the
+    // frame: short-lived and changing sprites keep the stepped sizes, and rasterizing never
+    // bunches up in a few frames (a zoom that ends, a wave that arrives).
+    static constexpr int EXACT_RASTER_STEADY_FRAMES = 30;
     static constexpr int EXACT_RASTER_MAX_PIXELS = 160 * 160;
-    static constexpr int EXACT_RASTERS_PER_FRAME = 4;
+    static constexpr int EXACT_RASTERS_PER_FRAME = 1;
 
 protected:
     bool Prepare(const RenderContext& ctx) override;
@@ -90,6 +93,7 @@ private:
     Raster stepped_, drawn_[2];
     int lastDrawn_ = 0;
     Vector2 lastPixels_{0, 0};
+    int steadyFrames_ = 0;   // frames drawn at lastPixels_
     std::string texPath_;
     uint64_t texStamp_ = 0;
     const Painter* texPainter_ = nullptr;

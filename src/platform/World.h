@@ -95,6 +95,17 @@ public:
         }
         return out;
     }
+    // The components FindObjectsOfType would give for any of the kinds Ts, in its order: one pass
+    // over the world for several kinds.
+    template <class... Ts> std::vector<Component*> FindObjectsOfKinds(bool includeInactive = false) const {
+        std::vector<Component*> out;
+        for (auto* go : objects_) {
+            if (!Searchable(go, includeInactive) || !go->MayHaveKinds<Ts...>()) continue;
+            for (auto& c : go->Components())
+                if (!c->IsDestroying() && GameObject::ComponentKinds<Ts...>(c.get())) out.push_back(c.get());
+        }
+        return out;
+    }
 
     // --- scenes ---
     Scene* CreateScene(std::string name, bool hidden = false);

@@ -153,6 +153,35 @@ TEST_F(Fixture, DestroyingAComponentLeavesItsObject) {
     EXPECT_TRUE(go->ActiveInHierarchy());
 }
 
+// One pass for several kinds finds what a search per kind finds, in its order, and sees components
+// added or destroyed after an earlier pass.
+class OtherProbe : public Behaviour {};
+class ProbeTwin : public Probe {};
+
+TEST_F(Fixture, SearchingForSeveralKindsMatchesSearchingForEach) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Probe>();
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<OtherProbe>();
+    c->AddComponent<ProbeTwin>();
+    GameObject::Create("hidden")->AddComponent<Probe>()->gameObject()->SetActive(false);
+    auto both = [] {
+        std::vector<std::string> out;
+        for (Component* k : World::Get().FindObjectsOfKinds<Probe, OtherProbe>())
+            out.push_back(k->gameObject()->Name() + (GameObject::ComponentKinds<Probe, OtherProbe>(k) == 1u ? ":P" : ":O"));
+        return out;
+    };
+    EXPECT_EQ(both(), (std::vector<std::string>{"a:P", "c:O", "c:P"}));
+    EXPECT_EQ(World::Get().FindObjectsOfType<Probe>().size(), 2u);
+    b->AddComponent<OtherProbe>();   // b had nothing of either kind at the last pass
+    Ref<OtherProbe> gone = c->GetComponent<OtherProbe>();
+    Destroy(gone.Get());
+    EXPECT_EQ(both(), (std::vector<std::string>{"a:P", "b:O", "c:P"}));
+    Frames(1);
+    EXPECT_EQ(both(), (std::vector<std::string>{"a:P", "b:O", "c:P"}));
+}
+
 struct DelayCase {
     float delay, timeScale;
     int aliveAtFrame, goneByFrame;  // frames of 1/60 s

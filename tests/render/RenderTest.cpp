@@ -231,9 +231,9 @@ TEST_F(RenderTest, SpriteCacheKeysOnPathAndSize) {
     EXPECT_EQ(app->SpriteCacheSize(), 3u);
 }
 
-// A sprite drawn at one size two frames running gets a raster of exactly its drawn size (copied
-// unscaled); one whose size keeps changing keeps to the stepped sizes; few such rasters are made
-// in one frame.
+// A sprite drawn at one size for a while gets a raster of exactly its drawn size (copied
+// unscaled); one whose size keeps changing keeps to the stepped sizes; one such raster is made
+// in a frame.
 TEST_F(RenderTest, ASteadySpriteIsRasterizedAtItsDrawnSize) {
     TempAssets assets;
     assets.Square("sprites/a.svg", "#ff0000");
@@ -241,8 +241,8 @@ TEST_F(RenderTest, ASteadySpriteIsRasterizedAtItsDrawnSize) {
     Painter* p = app->GetPainter();
     SpriteRenderer* still = Sprite("still", "sprites/a.svg", {0, 0});
     still->size = {0.37f, 0.37f};   // 32.3 px a side at 960 / 11 px per unit
-    app->Frame();
-    EXPECT_FALSE(p->CachedSpriteTexture("sprites/a.svg", 32, 32));   // first frame: the stepped raster
+    for (int i = 0; i < SpriteRenderer::EXACT_RASTER_STEADY_FRAMES; ++i) app->Frame();
+    EXPECT_FALSE(p->CachedSpriteTexture("sprites/a.svg", 32, 32));   // not yet: the stepped raster
     app->Frame();
     TextureHandle exact = p->CachedSpriteTexture("sprites/a.svg", 32, 32);
     ASSERT_TRUE(exact);
@@ -276,10 +276,11 @@ TEST_F(RenderTest, ASteadySpriteIsRasterizedAtItsDrawnSize) {
         }
         return n;
     };
+    for (int i = 0; i <= SpriteRenderer::EXACT_RASTER_STEADY_FRAMES; ++i) app->Frame();
+    EXPECT_EQ(exactCount(), SpriteRenderer::EXACT_RASTERS_PER_FRAME);
     app->Frame();
-    app->Frame();
-    EXPECT_LE(exactCount(), SpriteRenderer::EXACT_RASTERS_PER_FRAME + 1);
-    for (int i = 0; i < 5; ++i) app->Frame();
+    EXPECT_EQ(exactCount(), 2 * SpriteRenderer::EXACT_RASTERS_PER_FRAME);
+    for (int i = 0; i < 10; ++i) app->Frame();
     EXPECT_EQ(exactCount(), 10);
 }
 
