@@ -24,6 +24,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Painter.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/RenderSystem.h"
@@ -85,6 +86,7 @@ LevelRun PlayLevel(bool draw) {
     LevelRun r;
     auto app = Launch(draw, "Loading");
     if (!app) return r;
+    Painter::BeginPreparing();  // as the game's launch does: the first picture is made over frames
     AutoPlay::Install(true);
     while (!Device::QuitRequested() && r.frames < FRAME_CAP) {
         auto t0 = Clock::now();

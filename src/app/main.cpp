@@ -10,6 +10,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/MainThread.h"
+#include "platform/Painter.h"
 #include "platform/Physics2D.h"
 #include "platform/ProjectSettings.h"
 #include "platform/Storage.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
         if (!application.Init()) return 1;
         if (!options.panel.empty()) sw::HomePreview::Request(options.panel);
         if (Boot(options)) {
+            // The first scene's first picture is made over the first frames, within a share of
+            // each, behind the still black screen, as a swapped-in scene's is behind the last one.
+            sw::Painter::BeginPreparing();
             // With --frames the run ends there (a screenshot after the result); else at the result.
             if (options.autoplay) sw::AutoPlay::Install(options.display.headless && options.display.frames <= 0);
             else if (options.display.headless && options.display.frames <= 0)
