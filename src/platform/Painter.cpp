@@ -46,6 +46,8 @@ bool Painter::ShareLeft() {
     return false;
 }
 
+bool Painter::WholeFrame() { return gPrep.whole; }
+
 bool Painter::MayMake() {
     if (!gPrep.active) return true;
     if (!ShareLeft()) return false;

@@ -50,6 +50,8 @@ public:
     // The same question without making anything yet: false once the share is spent (the frame
     // then counts as unfinished), for work that leads to makings (laying out a hidden label).
     static bool ShareLeft();
+    // True on a frame whose picture must be complete (a screenshot): nothing is put off.
+    static bool WholeFrame();
     // Making stops in a preparing frame once the frame has run this long.
     static inline double prepareShareMs = 6;
     static inline int maxPreparingFrames = 20;
@@ -74,6 +76,14 @@ public:
     virtual TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) = 0;
     // The cached sprite texture of that size if there is one (empty otherwise): never rasterizes.
     virtual TextureHandle CachedSpriteTexture(const std::string&, int, int) { return {}; }
+    // A raster of at least this many pixels (a full-screen effect) takes longer than a frame's
+    // share to make. A painter that can makes it away from the frame loop: SpriteTexture then
+    // answers empty (nothing drawn) until it is ready, a frame or two later, except on a whole
+    // frame, which waits for it.
+    static constexpr int LARGE_SPRITE_PIXELS = 256 * 256 * 2;
+    // Starts making a large raster away from the frame loop, so it is ready when first shown;
+    // nothing where the painter cannot.
+    virtual void PrepareLargeSprite(const std::string&, int, int) {}
     // Changes whenever cached sprite textures were freed; holders of sprite handles ask again
     // when it differs from the value they saw.
     virtual uint64_t SpriteCacheStamp() const { return 0; }

@@ -163,7 +163,10 @@ TextureHandle SpriteRenderer::Texture(const RenderContext& ctx, int steppedW, in
         }
     }
     if (!stepped_.tex || stepped_.w != steppedW || stepped_.h != steppedH) {
-        stepped_ = {steppedW, steppedH, painter.SpriteTexture(sprite, steppedW, steppedH)};
+        TextureHandle t = painter.SpriteTexture(sprite, steppedW, steppedH);
+        // A size not made yet (a large raster comes a frame or two later): the last one, scaled.
+        if (!t && stepped_.tex && painter.IsLive(stepped_.tex)) return stepped_.tex;
+        stepped_ = {steppedW, steppedH, t};
         if (painter.SpriteCacheStamp() != texStamp_) {
             TextureHandle t = stepped_.tex;
             stepped_ = Raster{};

@@ -44,6 +44,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 SdlPainter::~SdlPainter() {
     if (Painter::Current() == this) Painter::SetCurrent(nullptr);
+    for (auto& [key, job] : pending_)
+        if (SDL_Surface* surface = job.get()) SDL_FreeSurface(surface);
+    pending_.clear();
     for (auto& s : slots_)
         if (s.texture) SDL_DestroyTexture(s.texture);
 }
@@ -140,13 +143,10 @@ TextureHandle SdlPainter::Placeholder() {
     return placeholder_;
 }
 
-SDL_Surface* SdlPainter::Rasterize(const std::string& assetPath, int w, int h) {
-    std::string why;
-    std::string file = Resources::Resolve(assetPath, &why);
-    if (file.empty()) {
-        SDL_SetError("%s", why.c_str());
-        return nullptr;
-    }
+namespace {
+
+// Reads and rasterizes one image file: no renderer and no shared state, so any thread may.
+SDL_Surface* RasterizeFile(const std::string& file, int w, int h) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) return nullptr;
     SDL_Surface* s = nullptr;
@@ -161,17 +161,19 @@ SDL_Surface* SdlPainter::Rasterize(const std::string& assetPath, int w, int h) {
     return s;
 }
 
-TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) {
-    pixelWidth = std::clamp(pixelWidth, 1, MAX_SPRITE_PIXELS);
-    pixelHeight = std::clamp(pixelHeight, 1, MAX_SPRITE_PIXELS);
-    if (failed_.count(assetPath)) return Placeholder();
-    SpriteKey key{assetPath, pixelWidth, pixelHeight};
-    if (auto it = sprites_.find(key); it != sprites_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.handle;
+}  // namespace
+
+SDL_Surface* SdlPainter::Rasterize(const std::string& assetPath, int w, int h) {
+    std::string why;
+    std::string file = Resources::Resolve(assetPath, &why);
+    if (file.empty()) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
     }
-    if (!MayMake()) return {};  // asked for again next frame
-    SDL_Surface* surface = Rasterize(assetPath, pixelWidth, pixelHeight);
+    return RasterizeFile(file, w, h);
+}
+
+TextureHandle SdlPainter::AdoptSprite(const std::string& assetPath, SpriteKey key, SDL_Surface* surface) {
     if (!surface) {
         Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", assetPath, SDL_GetError());
         failed_.insert(assetPath);
@@ -185,8 +187,72 @@ TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelW
         failed_.insert(assetPath);
         return Placeholder();
     }
-    sprites_.emplace(std::move(key), SpriteEntry{h, frame_});
+    sprites_.insert_or_assign(std::move(key), SpriteEntry{h, frame_});
     return h;
+}
+
+bool SdlPainter::StartLargeSprite(const SpriteKey& key) {
+    std::string why;
+    std::string file = Resources::Resolve(key.path, &why);
+    if (file.empty()) {
+        Log::Error("sprite '{}' cannot be drawn ({}): showing a placeholder", key.path, why);
+        failed_.insert(key.path);
+        return false;
+    }
+    pending_.emplace(key, std::async(std::launch::async, RasterizeFile, std::move(file), key.w, key.h));
+    return true;
+}
+
+void SdlPainter::CollectLargeSprites(bool wait) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        SDL_Surface* surface = it->second.get();
+        SpriteKey key = it->first;
+        it = pending_.erase(it);
+        if (!surface) SDL_SetError("the image could not be read or rasterized");
+        AdoptSprite(key.path, std::move(key), surface);
+    }
+}
+
+void SdlPainter::PrepareLargeSprite(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    pixelWidth = std::clamp(pixelWidth, 1, MAX_SPRITE_PIXELS);
+    pixelHeight = std::clamp(pixelHeight, 1, MAX_SPRITE_PIXELS);
+    if (failed_.count(assetPath)) return;
+    SpriteKey key{assetPath, pixelWidth, pixelHeight};
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return;
+    }
+    if (!pending_.count(key)) StartLargeSprite(key);
+}
+
+TextureHandle SdlPainter::SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) {
+    pixelWidth = std::clamp(pixelWidth, 1, MAX_SPRITE_PIXELS);
+    pixelHeight = std::clamp(pixelHeight, 1, MAX_SPRITE_PIXELS);
+    if (failed_.count(assetPath)) return Placeholder();
+    SpriteKey key{assetPath, pixelWidth, pixelHeight};
+    if (auto it = sprites_.find(key); it != sprites_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.handle;
+    }
+    if (pixelWidth * pixelHeight >= LARGE_SPRITE_PIXELS) {
+        // Made on a worker thread: nothing drawn until it is ready (a whole frame waits for it).
+        auto job = pending_.find(key);
+        if (job == pending_.end()) {
+            if (!StartLargeSprite(key)) return Placeholder();
+            job = pending_.find(key);
+        }
+        if (!WholeFrame() && job->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
+        SDL_Surface* surface = job->second.get();
+        pending_.erase(job);
+        if (!surface) SDL_SetError("the image could not be read or rasterized");
+        return AdoptSprite(assetPath, std::move(key), surface);
+    }
+    if (!MayMake()) return {};  // asked for again next frame
+    return AdoptSprite(assetPath, std::move(key), Rasterize(assetPath, pixelWidth, pixelHeight));
 }
 
 TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) {
@@ -199,6 +265,7 @@ TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int 
 
 void SdlPainter::BeginFrame() {
     ++frame_;
+    if (!pending_.empty()) CollectLargeSprites(false);
     if (frame_ % 60 != 0) return;
     bool freed = false;
     for (auto it = sprites_.begin(); it != sprites_.end();) {

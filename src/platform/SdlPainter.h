@@ -3,6 +3,7 @@
 // Engine-internal: includes SDL, so only platform sources include it.
 #include <SDL.h>
 
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +30,9 @@ public:
     void DestroyTexture(TextureHandle tex) override;
     TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     TextureHandle CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
+    void PrepareLargeSprite(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
+    // Large rasters being made away from the frame loop.
+    size_t PendingLargeSprites() const { return pending_.size(); }
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }
     bool IsLive(TextureHandle tex) const override { return Native(tex) != nullptr; }
     void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
@@ -67,6 +71,12 @@ private:
     TextureHandle Adopt(SDL_Texture* t, int w, int h);
     TextureHandle Placeholder();
     SDL_Surface* Rasterize(const std::string& assetPath, int w, int h);
+    // The texture of a finished raster, cached; a failed one is reported once (placeholder).
+    TextureHandle AdoptSprite(const std::string& assetPath, SpriteKey key, SDL_Surface* surface);
+    // Starts a large raster on a worker thread; false when its file cannot be found (reported).
+    bool StartLargeSprite(const SpriteKey& key);
+    // Adopts the finished large rasters (all of them when wait is set).
+    void CollectLargeSprites(bool wait);
 
     SDL_Renderer* renderer_;
     int targetW_ = 0, targetH_ = 0;
@@ -74,6 +84,9 @@ private:
     std::vector<uint32_t> freeSlots_;
     std::unordered_map<SpriteKey, SpriteEntry, SpriteKeyHash> sprites_;
     std::unordered_set<std::string> failed_;  // reported once each
+    // Large rasters in the making: file parsing and rasterizing only (no renderer calls), so
+    // they run on a worker thread; their textures are made on the frame loop's thread.
+    std::unordered_map<SpriteKey, std::future<SDL_Surface*>, SpriteKeyHash> pending_;
     TextureHandle placeholder_;
     uint64_t frame_ = 0;
     uint64_t cacheStamp_ = 1;   // starts apart for every painter, so a stamp seen on another one never matches

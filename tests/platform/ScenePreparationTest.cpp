@@ -2,7 +2,10 @@
 // frame draws nothing (its objects have not started), the frames after it make the textures the
 // picture needs within their share and draw nothing, and the last complete picture stays on the
 // target meanwhile. A screenshot is always drawn whole.
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <thread>
 
 #include "ContentFixture.h"
 #include "platform/Application.h"
@@ -12,6 +15,7 @@
 #include "platform/Renderers.h"
 #include "platform/Screen.h"
 #include "platform/SpriteAssets.h"
+#include "platform/ui/Graphic.h"
 
 using namespace sw;
 
@@ -59,6 +63,18 @@ protected:
                 {"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image", "sprite": "sprites/s0.svg"}],
                 "children": [{"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [0, 300], "sizeDelta": [400, 100]},
                     {"type": "Text", "text": "7", "fontSize": 40}]}]}]}]})");
+        // A full-screen effect (green), closed in Fourth, shown at once in Fifth.
+        Write("sprites/big.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 90 160" preserveAspectRatio="none">)"
+                                 R"(<rect width="90" height="160" fill="#00ff00"/></svg>)");
+        auto fullScreen = [&](bool active) {
+            return R"({"objects": [)" + camera("#0000ff") + R"(, {"name": "Canvas", "components": [
+                {"type": "RectTransform", "sizeDelta": [1080, 1920]}, {"type": "Canvas", "matchWidthOrHeight": 0}],
+                "children": [{"name": "Effect", "active": )" + std::string(active ? "true" : "false") + R"(, "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                    {"type": "Image", "sprite": "sprites/big.svg", "preserveAspect": false}]}]}]})";
+        };
+        Write("scenes/Fourth.json", fullScreen(false));
+        Write("scenes/Fifth.json", fullScreen(true));
         AppOptions o;
         o.headless = true;
         app = std::make_unique<Application>(o);
@@ -161,6 +177,69 @@ TEST_F(ScenePreparationTest, AFrameOutsideAPreparationMakesWhateverItNeeds) {
     EXPECT_FALSE(Painter::Preparing());
     EXPECT_EQ(app->SpriteCacheSize(), 4u);  // all four at once; the flash started (and hid) first
     EXPECT_TRUE(IsColour(SpritePixel(2), 1, 0, 1));
+}
+
+// A full-screen raster takes longer than a frame's share: it is made on a worker thread, started
+// by the preparation for a closed panel, so the panel opens with it ready; shown without one, it
+// appears a few frames late instead of stalling the frame; a screenshot waits for it.
+TEST_F(ScenePreparationTest, FullScreenImagesAreMadeAwayFromTheFrameLoop) {
+    auto effect = [] {
+        GameObject* canvas = GameObject::Find("Canvas");
+        return canvas && canvas->transform()->ChildCount() == 1 ? canvas->transform()->GetChild(0)->gameObject() : nullptr;
+    };
+    auto cachedFor = [](GameObject* go) {
+        Rect r = go->GetComponent<Image>()->DrawRect();
+        return Painter::Current()->CachedSpriteTexture("sprites/big.svg", int(std::lround(r.width)), int(std::lround(r.height)));
+    };
+    auto framesUntilGreen = [&] {
+        int frames = 0;
+        while (!IsColour(Centre(), 0, 1, 0) && frames < 2000) {
+            app->Frame();
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return frames;
+    };
+
+    auto op = SceneManager::LoadSceneAsync("Fourth");
+    FramesUntilSwapped(op);
+    for (int i = 0; i < 30 && Painter::Preparing(); ++i) app->Frame();
+    ASSERT_FALSE(Painter::Preparing());
+    GameObject* closed = effect();
+    ASSERT_NE(closed, nullptr);
+    ASSERT_GE(closed->GetComponent<Image>()->DrawRect().width * closed->GetComponent<Image>()->DrawRect().height,
+              float(Painter::LARGE_SPRITE_PIXELS));
+    for (int i = 0; i < 2000 && !cachedFor(closed); ++i) {
+        app->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(cachedFor(closed));  // made while the panel was still closed
+    closed->SetActive(true);
+    app->Frame();
+    EXPECT_TRUE(IsColour(Centre(), 0, 1, 0));  // shown on the frame it opens
+
+    // Shown at once, never prepared: the frames go on without it until it is ready.
+    SpriteAssets::ClearCache();
+    app = nullptr;
+    World::Reset();
+    AppOptions o;
+    o.headless = true;
+    app = std::make_unique<Application>(o);
+    ASSERT_TRUE(app->Init());
+    ASSERT_TRUE(SceneManager::LoadScene("Fifth"));
+    app->Frame();
+    EXPECT_TRUE(IsColour(Centre(), 0, 0, 1));  // not stalled for it: the camera's blue
+    EXPECT_LT(framesUntilGreen(), 2000);
+
+    // A screenshot is drawn whole: it waits for the raster.
+    SpriteAssets::ClearCache();
+    app = nullptr;
+    World::Reset();
+    app = std::make_unique<Application>(o);
+    ASSERT_TRUE(app->Init());
+    ASSERT_TRUE(SceneManager::LoadScene("Fifth"));
+    app->Frame((root / "whole.png").string());
+    EXPECT_TRUE(IsColour(Centre(), 0, 1, 0));
 }
 
 // Loading makes and frees objects in an order that depends on when it runs; effects must look the

@@ -286,7 +286,6 @@ void UiSystem::Paint(Painter& painter) {
 }
 
 bool UiSystem::PrepareHidden(Painter& painter) {
-    constexpr int MAX_PREPARED_SPRITE_PIXELS = 256 * 256 * 2;
     auto prepareText = [&](Text& text) {
         std::vector<ui::FontFace*> faces;
         for (const auto& g : text.Layout().glyphs) {
@@ -305,9 +304,13 @@ bool UiSystem::PrepareHidden(Painter& painter) {
         if (image.sprite.empty()) return true;
         Rect r = image.DrawRect();
         int w = int(std::lround(r.width)), h = int(std::lround(r.height));
-        // One raster must fit in a frame's share: a screen-sized one (a full-screen effect) is left
-        // to the frame it first shows on, as before.
-        if (w < 1 || h < 1 || w * h > MAX_PREPARED_SPRITE_PIXELS) return true;
+        if (w < 1 || h < 1) return true;
+        // One raster must fit in a frame's share: a screen-sized one (a full-screen effect) is
+        // made away from the frame loop where the painter can.
+        if (w * h >= Painter::LARGE_SPRITE_PIXELS) {
+            painter.PrepareLargeSprite(image.sprite, w, h);
+            return true;
+        }
         return bool(painter.SpriteTexture(image.sprite, w, h));
     };
     auto visit = [&](auto& self, Transform* t) -> bool {

@@ -219,6 +219,14 @@ void Image::Paint(UiPaintContext& ctx) {
     if (!sprite.empty()) {
         auto [rw, rh] = RasterFor(std::max(1, int(std::lround(dst.width))), std::max(1, int(std::lround(dst.height))));
         tex = p.SpriteTexture(sprite, rw, rh);
+        if (!tex) {
+            // Not made yet (a large raster comes a frame or two later): the last one, scaled,
+            // meanwhile; nothing rather than a plain fill where there is none.
+            if (!lastTex_ || lastSprite_ != sprite || !p.IsLive(lastTex_)) return;
+            tex = lastTex_;
+        }
+        lastTex_ = tex;
+        if (lastSprite_ != sprite) lastSprite_ = sprite;
     }
     const float angle = -rectTransform()->EulerAngles().z;  // painter angles are clockwise on screen
 

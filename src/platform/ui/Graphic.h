@@ -76,6 +76,10 @@ public:
 
 private:
     int paintedW_ = 0, paintedH_ = 0;  // drawn size at the last paint
+    // The texture of the last paint, and its sprite: drawn (scaled) while a raster of a new size
+    // is still being made.
+    TextureHandle lastTex_;
+    std::string lastSprite_;
 };
 
 namespace ui {
