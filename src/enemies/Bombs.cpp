@@ -356,8 +356,8 @@ void DiveBeyondCheck(Transform* self, DiveAttack& d, DirectMoving* moving) {
     if (moving) moving->speed = 0;
 }
 
-// The finishing blow, the damage, then the label of damage taken so far.
-float DiveDamageTaken(KillableObject& k, DiveAttack& d, float amount) {
+// With the finishing-blow power-up, a hit at 30 % health or less takes all that is left.
+float DiveDamageTaken(KillableObject& k, float amount) {
     auto* ship = kit::Ship();
     if (ship && ship->IsKetLieuActived() && k.MaxHealth > 0 && k.Health() / k.MaxHealth <= 0.3f) amount = k.Health();
     return amount;
@@ -446,7 +446,7 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
 
 void EnemyTuSatCollision::GetDamage(float amount) {
     if (isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
+    KillableObject::GetDamage(DiveDamageTaken(*this, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 
@@ -500,7 +500,7 @@ void EnemyTuSatTNT::OnContact(GameObject* other) {
 
 void EnemyTuSatTNT::GetDamage(float amount) {
     if (isExploded || isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, dive, amount), transform()->Position());
+    KillableObject::GetDamage(DiveDamageTaken(*this, amount), transform()->Position());
     DiveLabel(*this, dive);
 }
 
