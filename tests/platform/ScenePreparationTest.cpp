@@ -218,26 +218,24 @@ TEST_F(ScenePreparationTest, FullScreenImagesAreMadeAwayFromTheFrameLoop) {
     app->Frame();
     EXPECT_TRUE(IsColour(Centre(), 0, 1, 0));  // shown on the frame it opens
 
+    // A fresh launch (no raster cached) straight into the scene showing the effect.
+    auto launchFifth = [&] {
+        SpriteAssets::ClearCache();
+        app = nullptr;
+        World::Reset();
+        AppOptions o;
+        o.headless = true;
+        app = std::make_unique<Application>(o);
+        return app->Init() && SceneManager::LoadScene("Fifth");
+    };
     // Shown at once, never prepared: the frames go on without it until it is ready.
-    SpriteAssets::ClearCache();
-    app = nullptr;
-    World::Reset();
-    AppOptions o;
-    o.headless = true;
-    app = std::make_unique<Application>(o);
-    ASSERT_TRUE(app->Init());
-    ASSERT_TRUE(SceneManager::LoadScene("Fifth"));
+    ASSERT_TRUE(launchFifth());
     app->Frame();
     EXPECT_TRUE(IsColour(Centre(), 0, 0, 1));  // not stalled for it: the camera's blue
     EXPECT_LT(framesUntilGreen(), 2000);
 
     // A screenshot is drawn whole: it waits for the raster.
-    SpriteAssets::ClearCache();
-    app = nullptr;
-    World::Reset();
-    app = std::make_unique<Application>(o);
-    ASSERT_TRUE(app->Init());
-    ASSERT_TRUE(SceneManager::LoadScene("Fifth"));
+    ASSERT_TRUE(launchFifth());
     app->Frame((root / "whole.png").string());
     EXPECT_TRUE(IsColour(Centre(), 0, 1, 0));
 }
