@@ -203,9 +203,9 @@ bool SdlPainter::StartLargeSprite(const SpriteKey& key) {
     return true;
 }
 
-void SdlPainter::CollectLargeSprites(bool wait) {
+void SdlPainter::CollectLargeSprites() {
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             ++it;
             continue;
         }
@@ -265,7 +265,7 @@ TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int 
 
 void SdlPainter::BeginFrame() {
     ++frame_;
-    if (!pending_.empty()) CollectLargeSprites(false);
+    if (!pending_.empty()) CollectLargeSprites();
     if (frame_ % 60 != 0) return;
     bool freed = false;
     for (auto it = sprites_.begin(); it != sprites_.end();) {

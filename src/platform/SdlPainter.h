@@ -31,8 +31,6 @@ public:
     TextureHandle SpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     TextureHandle CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     void PrepareLargeSprite(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
-    // Large rasters being made away from the frame loop.
-    size_t PendingLargeSprites() const { return pending_.size(); }
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }
     bool IsLive(TextureHandle tex) const override { return Native(tex) != nullptr; }
     void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
@@ -75,8 +73,8 @@ private:
     TextureHandle AdoptSprite(const std::string& assetPath, SpriteKey key, SDL_Surface* surface);
     // Starts a large raster on a worker thread; false when its file cannot be found (reported).
     bool StartLargeSprite(const SpriteKey& key);
-    // Adopts the finished large rasters (all of them when wait is set).
-    void CollectLargeSprites(bool wait);
+    // Adopts the large rasters that are finished.
+    void CollectLargeSprites();
 
     SDL_Renderer* renderer_;
     int targetW_ = 0, targetH_ = 0;
