@@ -11,7 +11,7 @@
 #include "bosses/BossStates.h"
 #include "bosses/BossWeapon.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "enemies/Obstacles.h"
 #include "platform/Audio.h"
 
