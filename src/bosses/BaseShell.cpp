@@ -398,7 +398,7 @@ void RoninShell::ToggleCollider(bool isCol1) {
 void RoninShell::DisableCollider() {
     if (auto* c = collider1.Get()) c->SetEnabled(false);
     if (auto* c = collider2.Get()) c->SetEnabled(false);
-    if (auto* c = dynamic_cast<Behaviour*>(enemyCollider.Get())) c->SetEnabled(false);
+    if (auto* c = enemyCollider.Get()) c->SetEnabled(false);
 }
 
 }  // namespace sw

@@ -74,8 +74,8 @@ void BaseAttack::Toast(const std::string& text, Color color) const {
     if (auto* ev = Events()) ev->ShowToast(text, color);
 }
 
-GameObject* BaseAttack::SpawnArmed(const std::string& path, Vector3 position, float eulerZ) const {
-    GameObject* go = SpawnTemplate(path, position, eulerZ);
+GameObject* BaseAttack::SpawnArmed(const AssetRef<Template>& bullet, Vector3 position, float eulerZ) const {
+    GameObject* go = SpawnTemplate(bullet, position, eulerZ);
     ArmBullet(go, Damage);
     return go;
 }
@@ -111,15 +111,15 @@ void BaseBossWeapon::Start() {
             if (auto* p = s->GetPlayer()) target = p->transform();
 }
 
-GameObject* BaseBossWeapon::MakeAShot(const std::string& bulletTemplate) {
+GameObject* BaseBossWeapon::MakeAShot(const AssetRef<Template>& bulletTemplate) {
     GameObject* go = SpawnTemplate(bulletTemplate, transform()->Position());
     ArmBullet(go, Damage);
     return go;
 }
 
 Routine BaseBossWeapon::AttackCoroutine() {
-    if (!CheckPlayingState() || bulletObject.empty()) co_return;
-    auto t = Resources::Load<Template>(bulletObject);
+    if (!CheckPlayingState() || bulletObject.Empty()) co_return;
+    auto t = bulletObject.Shared();
     if (!t || !t->Prototype()) co_return;
     const int n = t->Prototype()->transform()->ChildCount();
     if (n == 0) {

@@ -268,8 +268,9 @@ TEST_F(BossTest, EveryMinionTheAnubisSummonsCanBeShot) {
     ASSERT_NE(boss, nullptr);
     std::vector<std::string> minions;
     for (auto* a : boss->gameObject()->GetComponentsInChildren<AnubisAtk4>(true)) {
-        if (auto* five = dynamic_cast<AnubisAtk5*>(a)) minions.insert(minions.end(), five->listEnemyObj.begin(), five->listEnemyObj.end());
-        else minions.push_back(a->enemyObj);
+        if (auto* five = dynamic_cast<AnubisAtk5*>(a))
+            for (auto& t : five->listEnemyObj) minions.push_back(t.path);
+        else minions.push_back(a->enemyObj.path);
     }
     ASSERT_GE(minions.size(), 2u);
     for (const std::string& path : minions) {
