@@ -18,7 +18,7 @@
 #include <map>
 
 #include "PairedTiming.h"
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"

@@ -4,7 +4,7 @@
 #include "app/ApplicationStart.h"
 #include "core/DataLoader.h"
 #include "home/HomePreview.h"
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"

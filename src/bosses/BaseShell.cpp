@@ -38,6 +38,7 @@ void BaseShell::Fields(FieldVisitor& v) {
     v("bossCore", bossCore);
     v("spawner", spawner);
     v("spawnPos", spawnPos);
+    v("anim", anim);
     v("delay", delay);
     v("startPostion", startPostion);
     v("firstMoveDuration", firstMoveDuration);
@@ -216,6 +217,7 @@ void BaseShell::GetDamage(float damage, Vector3 position) {
 void BaseShell::KillObject() {
     StopAllRoutines();
     ChangeState(standState.get());
+    if (auto* a = anim.Get()) a->SetState(AnimState::Kill, true);
     isDestroyed = true;
     Score(false);
     if (auto* p = GetPlayer()) p->DisablePlayer(true, false, false, true, false);

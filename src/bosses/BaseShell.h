@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bosses/BossAnim.h"
 #include "bosses/BossStates.h"
 #include "bosses/BossWeapon.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "enemies/Obstacles.h"
 #include "platform/Audio.h"
 
@@ -48,6 +49,7 @@ public:
     Ref<BaseCore> bossCore;
     Ref<SpawnEneny> spawner;                // optional: minions at every spawnPos each move phase
     std::vector<Ref<Transform>> spawnPos;
+    Ref<BaseAnimSpine> anim;                // optional skeletal driver: its Kill state at death
     float delay = 0;
     Vector2 startPostion{0, 3};
     float firstMoveDuration = 1;

@@ -6,7 +6,7 @@
 
 #include "core/GameLinks.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "platform/Audio.h"
 #include "platform/ui/Text.h"
 

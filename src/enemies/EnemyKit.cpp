@@ -8,7 +8,7 @@
 #include "core/GameEvents.h"
 #include "core/Movers.h"
 #include "core/Utilities.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw::kit {
 

@@ -7,7 +7,7 @@
 
 #include "enemies/Enemy.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw {
 

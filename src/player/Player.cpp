@@ -10,7 +10,7 @@
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
 #include "platform/KeyValueStore.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/GameLinks.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw {
 

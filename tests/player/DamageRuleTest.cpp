@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
 #include "player/MainShipData.h"
 
 using namespace sw;

@@ -1,4 +1,4 @@
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
@@ -6,8 +6,8 @@
 #include "core/GameLinks.h"
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
-#include "enemies/DamagePopup.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamagePopup.h"
+#include "combat/DamageRule.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
