@@ -4,6 +4,7 @@
 #include "PhoneFixture.h"
 
 #include "platform/Resources.h"
+#include "services/AdmobAppOpenService.h"
 
 namespace sw::test {
 namespace {
@@ -65,7 +66,9 @@ TEST_F(LifecycleEventsTest, LeavingDuringALevelPausesItAndFlushesTheSavedData) {
 
 TEST_F(LifecycleEventsTest, LeavingForTheGamesOwnFullScreenAdShowsNoPausePanel) {
     StartLevel();
-    // As an ad bridge does before its ad covers the game: the system then reports the trip.
+    // As the ad client and an ad bridge do before an ad covers the game (no app-open ad on the
+    // way back; the screen is the game's own): the system then reports the trip.
+    if (auto* appOpen = AdmobAppOpenService::Existing()) appOpen->CanShow = false;
     Device::BeginOwnFullScreen();
     PushType(SDL_APP_WILLENTERBACKGROUND);
     Frames(1);
