@@ -2,6 +2,7 @@
 
 #include "bosses/BaseShell.h"
 #include "bosses/KhoanMay.h"
+#include "bosses/Ronin.h"
 #include "bot/AutoPlayHazards.h"
 
 namespace sw {
@@ -23,6 +24,15 @@ void AddDrill(const KhoanMay& drill, BotHazards& h) {
     if (const Transform* head = chain->attacker.Get())
         h.discs.push_back({XY(head->Position()), 0.8f, 6.0f});
 }
+// A Ronin pattern says where its blow falls from the moment it is told (the body setting off, the
+// reappearance, the end of the chase) until it is over: the bot keeps out of that circle.
+void AddRonin(const RoninWeapon& weapon, BotHazards& h) {
+    for (const auto* list : {&weapon.attackPatterns, &weapon.specialAttackPatterns})
+        for (const auto& ref : *list) {
+            auto* p = dynamic_cast<const RoninPattern*>(ref.Get());
+            if (p && p->IsThreatening()) h.discs.push_back({XY(p->ThreatPoint()), p->ThreatRadius(), 9.0f});
+        }
+}
 }  // namespace
 
 void AddBossHazards(const BaseShell& boss, float shipY, BotHazards& h) {
@@ -30,6 +40,7 @@ void AddBossHazards(const BaseShell& boss, float shipY, BotHazards& h) {
     if (!boss.isActive || boss.isDestroyed) return;
     for (const BaseBossWeapon* w : {boss.leftWeapon.Get(), boss.rightWeapon.Get()})
         if (auto* drill = dynamic_cast<const KhoanMay*>(w)) AddDrill(*drill, h);
+        else if (auto* ronin = dynamic_cast<const RoninWeapon*>(w)) AddRonin(*ronin, h);
 }
 
 }  // namespace sw
