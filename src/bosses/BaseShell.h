@@ -80,8 +80,10 @@ public:
     void OnDestroy() override;
     void OnContact(GameObject* other) override;
     void CheckOutside() override {}  // a boss is never removed for leaving the play area
-    void GetDamage(float damage) override;                    // body contact: the plain rule
-    void GetDamage(float damage, Vector3 position) override;  // bullets: the boss rule
+    // A body contact takes the plain rule of every killable object (no health-bar event); every
+    // other hit the boss rule: nothing once the fight is over or the shell is dying, otherwise the
+    // health bar, death or the hit effect, the damage number.
+    void TakeHit(const Hit& hit) override;
     void KillObject() override;
 
     void ActiveObject() override;  // the boss wave starts the fight
@@ -136,8 +138,8 @@ public:
     Routine MoveCoroutine() override;
     void StartBossAfterRespawn() override;
     void Attack() override;
-    void GetDamage(float damage) override;
-    void GetDamage(float damage, Vector3 position) override;
+    // While IsCannotGetDamage only the hit effect shows; otherwise the shell's rule.
+    void TakeHit(const Hit& hit) override;
     Routine EndBoss() override;
 
     void CheckThresholds();

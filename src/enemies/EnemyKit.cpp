@@ -12,11 +12,11 @@
 
 namespace sw::kit {
 
-IShipContact* Ship() { return ShipContact::Get(); }
+IShip* Ship() { return GameLinks::ship.Get(); }
 
 Transform* ShipTransform() {
     auto* s = Ship();
-    return s ? s->TargetTransform() : nullptr;
+    return s ? s->ShipTransform() : nullptr;
 }
 
 bool IsPlaying() {
