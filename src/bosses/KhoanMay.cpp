@@ -60,7 +60,7 @@ void KhoanMayAttacker::HitShip(Player* ship) {
         fx->SetActive(true);
         hitFx = fx;
     }
-    ship->GetDamage(Damage);
+    ship->TakeHit(Hit::Of(Damage, HitSource::Contact).At(ship->transform()->Position()).From(gameObject()));
 }
 
 // --- the chain --------------------------------------------------------------------------
