@@ -105,7 +105,7 @@ protected:
     void ResumeAfterResetHandler();
     Routine EntryRoutine();
     void OnEntered();
-    // Runs the weapon's normal attack as a routine of the shell.
+    // Starts the weapon's normal attack (a routine of the weapon, and its pattern's of the pattern).
     void RunWeapon(BaseBossWeapon* weapon);
     // Starts what the pick names (a missing core or weapon falls back to the other weapon).
     void RunPick(AttackPick pick);

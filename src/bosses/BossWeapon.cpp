@@ -139,6 +139,17 @@ Routine BaseBossWeapon::AttackCoroutine() {
     }
 }
 
+void BaseBossWeapon::RunPattern(BaseAttack* pattern) {
+    runningPattern_ = pattern;
+    patternRoutine_ = pattern->StartRoutine(pattern->Attack());
+}
+
+void BaseBossWeapon::StopAttack() {
+    StopAllRoutines();
+    if (auto* p = runningPattern_.Get()) p->StopRoutine(patternRoutine_);
+    runningPattern_.Reset();
+}
+
 void BaseBossWeapon::ToggleSpecialAttackToNormal(int index) {
     if (index < 0 || index >= int(specialAttackPatterns.size())) return;
     attackPatterns.push_back(specialAttackPatterns[size_t(index)]);
@@ -163,7 +174,7 @@ Routine RoninWeapon::AttackCoroutine() {
         co_return;
     }
     Log::Info("{}", pattern->gameObject()->Name());
-    StartRoutine(pattern->Attack());
+    RunPattern(pattern);
     AttackTime = pattern->AttackTime;
     co_await Wait(AttackTime);
 }
@@ -181,7 +192,7 @@ Routine RoninWeapon::AttackSpecialCoroutine(int index) {
         }
         co_return;
     }
-    StartRoutine(pattern->Attack());
+    RunPattern(pattern);
     co_await Wait(pattern->AttackTime);
 }
 

@@ -81,6 +81,9 @@ public:
     void Start() override;
     // Runs AttackCoroutine as a routine of the weapon itself.
     void Attack() { StartRoutine(AttackCoroutine()); }
+    // The end of the attack: stops the weapon's routines and the attack routine of the pattern it
+    // runs (the pattern's own follow-ups go on, each under its pattern).
+    void StopAttack();
     // One normal attack. The base fires the bullet template's children in order over AttackTime
     // (or the template once when it has none) and leaves the boss state alone.
     virtual Routine AttackCoroutine();
@@ -88,6 +91,15 @@ public:
     virtual GameObject* MakeAShot(const AssetRef<Template>& bulletTemplate);
     // Adds special pattern `index` to the normal pool (again on every call).
     void ToggleSpecialAttackToNormal(int index);
+
+protected:
+    // Starts the pattern's attack as a routine of the pattern itself, so destroying or
+    // deactivating the pattern stops it.
+    void RunPattern(BaseAttack* pattern);
+
+private:
+    Ref<BaseAttack> runningPattern_;
+    RoutineHandle patternRoutine_;
 };
 
 class RoninWeapon : public BaseBossWeapon {
@@ -96,6 +108,8 @@ public:
     static constexpr int MAX_REDRAWS = 100;
     Routine AttackCoroutine() override;
     Routine AttackSpecialCoroutine(int index);
+    // Runs AttackSpecialCoroutine(index) as a routine of the weapon itself.
+    void AttackSpecial(int index) { StartRoutine(AttackSpecialCoroutine(index)); }
     // The pattern the next normal attack would use (exposed for tests).
     BaseAttack* PickPattern();
 };
