@@ -10,6 +10,7 @@
 // black bars. Input positions are converted into it (bottom-left origin).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -28,6 +29,10 @@ struct AppOptions {
     // Headless only: false rasterizes nothing except the frame a screenshot is taken of; the
     // frame loop, fixed steps, physics, routines, tweens and interface logic all run the same.
     bool drawFrames = true;
+    // A file to write each frame's time to ("frame,ms,drawn" lines: the frame's number from 0, its
+    // wall time from its events to its present in milliseconds, 1 when it drew its picture), at
+    // the end of the run; empty writes none.
+    std::string frameTimes;
 };
 
 struct ScreenLayout {
@@ -56,6 +61,11 @@ public:
     int Run();
     // One frame: events, World::Step, present. captureTo: also write this PNG of the frame.
     void Frame(const std::string& captureTo = {});
+    // The frames recorded so far when AppOptions::frameTimes is set (oldest first).
+    struct FrameTime { double ms; bool drawn; };
+    const std::vector<FrameTime>& FrameTimes() const { return frameTimes_; }
+    // Writes the record to AppOptions::frameTimes (Run does so when it ends). False when it cannot.
+    bool WriteFrameTimes() const;
 
     bool SaveScreenshot(const std::string& pngPath);
     // Carries out the drawing queued so far (the renderer batches commands until then).
@@ -79,6 +89,7 @@ private:
     AppOptions options_;
     bool quit_ = false;
     int frame_ = 0;
+    std::vector<FrameTime> frameTimes_;
 };
 
 }  // namespace sw
