@@ -3,7 +3,7 @@
 
 #include "app/GameLaunch.h"
 #include "home/HomePreview.h"
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Painter.h"

@@ -108,6 +108,14 @@ void MusicsManager::PlayOneShot(std::shared_ptr<const AudioClip> clip, SourceAud
     source->PlayOneShot(std::move(clip), volumeScale);
 }
 
+void MusicsManager::PlayFrom(const AudioClipRef& clip, SourceAudio channel, float startSeconds) {
+    auto* source = Channel(channel);
+    auto loaded = LoadClip(clip);
+    if (!source || !loaded) return;
+    source->clip = std::move(loaded);
+    source->Play(startSeconds);
+}
+
 void MusicsManager::PlayOneShot(const AudioClipRef& clip, SourceAudio channel, float volumeScale) {
     PlayOneShot(LoadClip(clip), channel, volumeScale);
 }

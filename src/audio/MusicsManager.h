@@ -47,6 +47,9 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, SourceAudio channel, float volumeScale = 1.0f);
     void PlayOneShot(const AudioClipRef& clip, SourceAudio channel, float volumeScale = 1.0f);
     void PlayOnSoundChannel(const AudioClipRef& clip) override { PlayOneShot(clip, SourceAudio::Sound); }
+    // Makes `clip` the channel's own clip and plays it from `startSeconds` in (a wind-up sound
+    // that starts at its loud part); what the channel played before stops.
+    void PlayFrom(const AudioClipRef& clip, SourceAudio channel, float startSeconds);
 
     // Settings: each setter stores its key and applies it at once.
     bool MusicOn() const;

@@ -11,6 +11,7 @@
 #include "platform/Tween.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
+#include "combat/DamageRule.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
@@ -38,6 +39,7 @@ void BaseShell::Fields(FieldVisitor& v) {
     v("bossCore", bossCore);
     v("spawner", spawner);
     v("spawnPos", spawnPos);
+    v("anim", anim);
     v("delay", delay);
     v("startPostion", startPostion);
     v("firstMoveDuration", firstMoveDuration);
@@ -175,30 +177,35 @@ void BaseShell::EndAttack() {
 
 void BaseShell::OnContact(GameObject* other) {
     if (other->CompareTag("Player")) {
-        auto* p = other->GetComponent<Player>();
-        float ratio = p ? p->CollisionDamageEnemyRatio : 1;
-        float share = p ? p->CollisionDamagePUEffect : 0;
-        GetDamage(BossCollisionDamage * ratio * share);
-        if (p) p->GetDamage(BossCollisionDamage * (1 - share), other->transform()->Position());
+        // The ship's collision power-up takes a share of the contact onto the boss.
+        auto* loader = GameLinks::shipLoader.Get();
+        IPlayerShip* stats = loader ? loader->CurrentShip() : nullptr;
+        float ratio = stats ? stats->CollisionDamageEnemyRatio() : 1;
+        float share = stats ? stats->CollisionDamagePUEffect() : 0;
+        TakeHit(Hit::Of(BossCollisionDamage * ratio * share).From(other));
+        if (auto* ship = GameLinks::ship.Get())
+            ship->TakeHit(Hit::Of(BossCollisionDamage * (1 - share)).At(other->transform()->Position()).From(gameObject()));
         return;
     }
     if (!other->CompareTag("Bullet")) return;
     auto* b = other->GetComponent<BulletController>();
     if (!b) return;
     isCritical = b->IsCritical();
-    float damage = b->Damage;
-    Vector3 at = other->transform()->Position();
+    Hit hit = BulletHitOn(*b, MaxHealth, health);
+    hit.At(other->transform()->Position() + Vector3(0, 0.3f, 0));
     if (!b->Pierces()) b->Remove();
     PlayHitSFX(true);
-    if (isCritical) damage += MaxHealth * b->ExtraDamageRate / 100 + (MaxHealth - health) * b->LostHealthDamageRate / 100;
-    GetDamage(damage, at + Vector3(0, 0.3f, 0));
+    TakeHit(hit);
 }
 
-// Body contact: the plain rule of every damageable object (no health-bar event).
-void BaseShell::GetDamage(float damage) { KillableObject::GetDamage(damage, transform()->Position()); }
-
-void BaseShell::GetDamage(float damage, Vector3 position) {
+void BaseShell::TakeHit(const Hit& hit) {
+    if (hit.source == HitSource::Contact) {
+        ApplyPlainHit(hit);
+        return;
+    }
     if (isGameOver || isDestroyed) return;
+    float damage = hit.amount;
+    Vector3 position = hit.at.value_or(transform()->Position());
     health -= damage;
     auto* ev = Events();
     if (health <= 0) {
@@ -216,6 +223,7 @@ void BaseShell::GetDamage(float damage, Vector3 position) {
 void BaseShell::KillObject() {
     StopAllRoutines();
     ChangeState(standState.get());
+    if (auto* a = anim.Get()) a->SetState(AnimState::Kill, true);
     isDestroyed = true;
     Score(false);
     if (auto* p = GetPlayer()) p->DisablePlayer(true, false, false, true, false);
@@ -352,20 +360,12 @@ void WatcherShell::Attack() {
     RunPick(PickWatcherAttack(a, b, coreAttackPriority, leftAttackPriority));
 }
 
-void RoninShell::GetDamage(float damage) {
+void RoninShell::TakeHit(const Hit& hit) {
     if (IsCannotGetDamage) {
-        ShowHitEffect(transform()->Position());
+        ShowHitEffect(hit.at.value_or(transform()->Position()));
         return;
     }
-    BaseShell::GetDamage(damage);
-}
-
-void RoninShell::GetDamage(float damage, Vector3 position) {
-    if (IsCannotGetDamage) {
-        ShowHitEffect(position);
-        return;
-    }
-    BaseShell::GetDamage(damage, position);
+    BaseShell::TakeHit(hit);
 }
 
 void RoninShell::StartBossAfterRespawn() {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bosses/BossAnim.h"
 #include "bosses/BossStates.h"
 #include "bosses/BossWeapon.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "enemies/Obstacles.h"
 #include "platform/Audio.h"
 
@@ -48,6 +49,7 @@ public:
     Ref<BaseCore> bossCore;
     Ref<SpawnEneny> spawner;                // optional: minions at every spawnPos each move phase
     std::vector<Ref<Transform>> spawnPos;
+    Ref<BaseAnimSpine> anim;                // optional skeletal driver: its Kill state at death
     float delay = 0;
     Vector2 startPostion{0, 3};
     float firstMoveDuration = 1;
@@ -78,8 +80,10 @@ public:
     void OnDestroy() override;
     void OnContact(GameObject* other) override;
     void CheckOutside() override {}  // a boss is never removed for leaving the play area
-    void GetDamage(float damage) override;                    // body contact: the plain rule
-    void GetDamage(float damage, Vector3 position) override;  // bullets: the boss rule
+    // A body contact takes the plain rule of every killable object (no health-bar event); every
+    // other hit the boss rule: nothing once the fight is over or the shell is dying, otherwise the
+    // health bar, death or the hit effect, the damage number.
+    void TakeHit(const Hit& hit) override;
     void KillObject() override;
 
     void ActiveObject() override;  // the boss wave starts the fight
@@ -134,8 +138,8 @@ public:
     Routine MoveCoroutine() override;
     void StartBossAfterRespawn() override;
     void Attack() override;
-    void GetDamage(float damage) override;
-    void GetDamage(float damage, Vector3 position) override;
+    // While IsCannotGetDamage only the hit effect shows; otherwise the shell's rule.
+    void TakeHit(const Hit& hit) override;
     Routine EndBoss() override;
 
     void CheckThresholds();

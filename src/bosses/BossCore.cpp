@@ -127,7 +127,8 @@ Vector3 RoundCore::FireBeam(float dt) {
         for (const RaycastHit2D& hit : Physics2D::RaycastAll(Vector2(origin.x, origin.y), Vector2(dir.x, dir.y), BEAM_LENGTH)) {
             GameObject* go = hit.collider ? hit.collider->gameObject() : nullptr;
             if (!go || !go->CompareTag("Player")) continue;
-            if (auto* p = go->GetComponent<Player>()) p->GetDamage(float(damagePerSecond) * dt);
+            if (auto* ship = GameLinks::ship.Get())
+                ship->TakeHit(Hit::Of(float(damagePerSecond) * dt, HitSource::Beam).From(gameObject()));
             Vector3 d = go->transform()->Position() - origin;
             end = origin + dir * std::sqrt(d.x * d.x + d.y * d.y);
             break;

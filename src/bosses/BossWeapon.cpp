@@ -102,6 +102,7 @@ void BaseBossWeapon::Fields(FieldVisitor& v) {
     v("Damage", Damage);
     v("AttackTime", AttackTime);
     v("Difficulty", Difficulty);
+    v("anim", anim);
 }
 
 void BaseBossWeapon::Start() {

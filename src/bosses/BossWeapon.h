@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/BossAnim.h"
 #include "enemies/Obstacles.h"
 #include "platform/Engine.h"
 
@@ -74,6 +75,7 @@ public:
     float Damage = 20;
     float AttackTime = 1;
     float Difficulty = 1;
+    Ref<BaseAnimSpine> anim;
 
     void Fields(FieldVisitor& v) override;
     void Start() override;

@@ -7,6 +7,7 @@
 // A link reads empty once its component is gone, so a link never outlives its scene.
 #include <type_traits>
 
+#include "core/Ship.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 
@@ -107,24 +108,13 @@ public:
     virtual void LoadWaveFromSubLevel() = 0;
 };
 
-// The ship as what hits it sees it (Player): enemies and their bullets find it on a contacted
-// object with GetComponent<IShipTarget>() or ask the ship loader for the one in play.
-class IShipTarget {
-public:
-    virtual ~IShipTarget() = default;
-    virtual bool KetLieuActive() const = 0;      // the finishing-blow power-up is taken
-    virtual float CoinGainPercents() const = 0;  // percent of a kill's score paid in coins
-    virtual void GetDamage(float damage) = 0;
-};
-
 // The ship loader (PlayerShipLoader): the ship in play and the ship trial.
 class IShipLoader {
 public:
     virtual ~IShipLoader() = default;
     virtual IPlayerShip* CurrentShip() = 0;
-    // The ship in play as what hits it sees it, and the hangar's ship `id` (the trial ship during
-    // a trial); null when there is none. A loader without ships (a test's) keeps the defaults.
-    virtual IShipTarget* CurrentTarget() { return nullptr; }
+    // The hangar's ship `id` (the trial ship during a trial); null when there is none. A loader
+    // without ships (a test's) keeps the default.
     virtual Transform* GetShip(int /*id*/) { return nullptr; }
     virtual bool IsTryingShip() const = 0;
     virtual void EndTrial() = 0;
@@ -138,6 +128,8 @@ public:
 };
 
 struct GameLinks {
+    // The ship that is flying (see core/Ship.h): every hazard, bullet and boss hits it through this.
+    static inline Link<IShip> ship;
     static inline Link<IUIController> ui;
     static inline Link<IGameSounds> sounds;
     static inline Link<ILevelEndPanel> levelEndPanel;

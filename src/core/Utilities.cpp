@@ -156,6 +156,7 @@ void HideObjects::Fields(FieldVisitor& v) {
     v("sprites", sprites);
     v("colliders", colliders);
     v("gameObjects", gameObjects);
+    v("skeletons", skeletons);
 }
 
 void HideObjects::SetVisible(bool isShow) {
@@ -165,6 +166,8 @@ void HideObjects::SetVisible(bool isShow) {
         if (c) c->SetEnabled(isShow);
     for (auto& g : gameObjects)
         if (g) g->SetActive(isShow);
+    for (auto& k : skeletons)
+        if (k) k->visible = isShow;
 }
 
 // --- GameObjectEx --------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/Renderers.h"
+#include "platform/Skeleton.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 #include "platform/Tween.h"
@@ -113,6 +114,7 @@ public:
     std::vector<Ref<SpriteRenderer>> sprites;
     std::vector<Ref<Collider2D>> colliders;
     std::vector<Ref<GameObject>> gameObjects;
+    std::vector<Ref<SkeletonAnimation>> skeletons;   // hidden figures keep animating
     void Fields(FieldVisitor& v) override;
     void SetVisible(bool isShow);
 };

@@ -12,6 +12,8 @@
 #include "platform/Renderers.h"
 #include "platform/Tween.h"
 #include "platform/ui/Text.h"
+#include "combat/DamageRule.h"
+#include "combat/ShotCount.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
@@ -86,7 +88,8 @@ void BoomContour::Attack(float duration, float attackRadius) {
     std::vector<Ref<KillableObject>> hit;
     for (auto* k : Targets(centre, attackRadius, attackList, transform()->Root()->gameObject())) hit.emplace_back(k);
     for (auto& k : hit)
-        if (auto* target = k.Get(); target && !target->isDestroyed) target->GetDamage(Damage);
+        if (auto* target = k.Get(); target && !target->isDestroyed)
+            target->TakeHit(Hit::Of(Damage, HitSource::Blast).From(gameObject()));
     StartRoutine(Grow(duration, attackRadius));
 }
 
@@ -243,9 +246,9 @@ void TNT::OnContact(GameObject* other) {
     auto* gc = GameController::Instance.Get();
     if (!gc) return;
     if (other->CompareTag("Player")) {
-        if (auto* ship = kit::Ship()) ship->TakeDamage(gc->GetCollisionDamage(true));
+        if (auto* ship = kit::Ship()) ship->TakeHit(Hit::Of(gc->GetCollisionDamage(true)).From(gameObject()));
     } else if (auto* k = kit::KillableOf(other)) {
-        k->GetDamage(gc->GetCollisionDamage(false));
+        k->TakeHit(Hit::Of(gc->GetCollisionDamage(false)).From(gameObject()));
     }
 }
 
@@ -356,27 +359,19 @@ void DiveBeyondCheck(Transform* self, DiveAttack& d, DirectMoving* moving) {
     if (moving) moving->speed = 0;
 }
 
-// With the finishing-blow power-up, a hit at 30 % health or less takes all that is left.
-float DiveDamageTaken(KillableObject& k, float amount) {
+// With the finishing-blow power-up the flying ship's, the hit as the diver takes it.
+Hit DiveHitTaken(KillableObject& k, Hit hit) {
     auto* ship = kit::Ship();
-    if (ship && ship->IsKetLieuActived() && k.MaxHealth > 0 && k.Health() / k.MaxHealth <= 0.3f) amount = k.Health();
-    return amount;
-}
-
-void DiveLabel(KillableObject& k, DiveAttack& d) {
-    auto* label = dynamic_cast<Text*>(d.shotCountText.Get());
-    if (!label) return;
-    label->SetText(std::to_string(int(std::nearbyint(k.MaxHealth - std::max(k.Health(), 0.0f)))));
-    float ratio = k.MaxHealth > 0 ? k.Health() / k.MaxHealth : 0;
-    label->color = ratio < 0.2f ? Color(1, 0, 0, 1) : ratio < 0.55f ? Color::Yellow() : Color::White();
+    hit.amount = FinishingBlow(hit.amount, k.Health(), k.MaxHealth, ship && ship->KetLieuActive());
+    return hit;
 }
 
 // A bullet always stops at a diver, piercing or not.
-float DiveBullet(KillableObject& k, BulletController* b) {
-    float dmg = k.BulletHit(b);
+Hit DiveBullet(KillableObject& k, BulletController* b) {
+    Hit hit = k.BulletHit(b);
     if (b->Pierces()) b->Remove();
     kit::PlayEnemyHit();
-    return dmg;
+    return hit;
 }
 
 void DiveDeath(KillableObject& k, DiveAttack& d, DirectMoving* moving) {
@@ -433,7 +428,7 @@ void EnemyTuSatCollision::FixedUpdate() {
 void EnemyTuSatCollision::OnContact(GameObject* other) {
     if (isExploded || isDestroyed) return;
     if (other->CompareTag("Player")) {
-        if (auto* ship = kit::Ship()) ship->TakeDamage(damage);
+        if (auto* ship = kit::Ship()) ship->TakeHit(Hit::Of(damage).From(gameObject()));
         if (!isXuyenPha) {
             isDestroyed = true;
             KillObject();
@@ -441,13 +436,13 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
         return;
     }
     if (!other->CompareTag("Bullet")) return;
-    if (auto* b = other->GetComponent<BulletController>()) GetDamage(DiveBullet(*this, b));
+    if (auto* b = other->GetComponent<BulletController>()) TakeHit(DiveBullet(*this, b));
 }
 
-void EnemyTuSatCollision::GetDamage(float amount) {
+void EnemyTuSatCollision::TakeHit(const Hit& hit) {
     if (isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, amount), transform()->Position());
-    DiveLabel(*this, dive);
+    ApplyPlainHit(DiveHitTaken(*this, hit));
+    ShowDamageTaken(dynamic_cast<Text*>(dive.shotCountText.Get()), Health(), MaxHealth);
 }
 
 void EnemyTuSatCollision::KillObject() {
@@ -492,16 +487,16 @@ void EnemyTuSatTNT::FixedUpdate() {
 void EnemyTuSatTNT::OnContact(GameObject* other) {
     if (isExploded) return;
     if (other->CompareTag("Bullet")) {
-        if (auto* b = other->GetComponent<BulletController>()) GetDamage(DiveBullet(*this, b));
+        if (auto* b = other->GetComponent<BulletController>()) TakeHit(DiveBullet(*this, b));
         return;
     }
     TNT::OnContact(other);
 }
 
-void EnemyTuSatTNT::GetDamage(float amount) {
+void EnemyTuSatTNT::TakeHit(const Hit& hit) {
     if (isExploded || isDestroyed) return;
-    KillableObject::GetDamage(DiveDamageTaken(*this, amount), transform()->Position());
-    DiveLabel(*this, dive);
+    ApplyPlainHit(DiveHitTaken(*this, hit));
+    ShowDamageTaken(dynamic_cast<Text*>(dive.shotCountText.Get()), Health(), MaxHealth);
 }
 
 void EnemyTuSatTNT::KillObject() {

@@ -7,7 +7,7 @@
 
 #include "enemies/EnemyKit.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw {
 
@@ -138,8 +138,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnContact(GameObject* other) override;
-    void GetDamage(float amount) override;
-    void GetDamage(float amount, Vector3) override { GetDamage(amount); }
+    void TakeHit(const Hit& hit) override;
     void KillObject() override;
     void ActiveObject() override;
 
@@ -159,8 +158,7 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnContact(GameObject* other) override;
-    void GetDamage(float amount) override;
-    void GetDamage(float amount, Vector3) override { GetDamage(amount); }
+    void TakeHit(const Hit& hit) override;
     void KillObject() override;  // the diving bomb blasts at once
     void ActiveObject() override;
 

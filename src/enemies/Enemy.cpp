@@ -5,6 +5,8 @@
 #include "core/GameEvents.h"
 #include "core/Movers.h"
 #include "core/Spawning.h"
+#include "combat/DamageRule.h"
+#include "combat/ShotCount.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
 #include "projectiles/BulletController.h"
@@ -31,7 +33,6 @@ void BaseEnemy::Fields(FieldVisitor& v) {
 
 void BaseEnemy::Start() {
     KillableObject::Start();
-    if (auto* loader = GameLinks::shipLoader.Get()) player.Set(loader->CurrentTarget());
     if (!enemyCollider) enemyCollider = sprite ? FindCollider(sprite->gameObject()) : FindCollider(gameObject());
 }
 
@@ -47,9 +48,7 @@ bool BaseEnemy::CheckState() const {
     return gc && gc->State == GameState::PLAYING && IsMoveComplete();
 }
 
-void BaseEnemy::ShowShotCount() {
-    if (auto* label = shotCountText.Get()) label->SetText(std::to_string(shotCount));
-}
+void BaseEnemy::ShowShotCount() { sw::ShowShotCount(shotCountText.Get(), shotCount); }
 
 void BaseEnemy::OnContact(GameObject* other) {
     if (isDestroyed) return;
@@ -62,11 +61,10 @@ void BaseEnemy::OnContact(GameObject* other) {
     if (!other->CompareTag("Bullet")) return;
     auto* b = other->GetComponent<BulletController>();
     if (!b) return;
-    bool crit = b->IsCritical();
-    float damage = TakeBullet(b);
-    Recoil(crit);
+    Hit hit = TakeBullet(b);
+    Recoil(hit.critical);
     PlayHitSFX(false);
-    GetDamage(damage);
+    TakeHit(hit);
 }
 
 void BaseEnemy::Recoil(bool critical) {
@@ -78,22 +76,18 @@ void BaseEnemy::Recoil(bool critical) {
     }
 }
 
-void BaseEnemy::GetDamage(float damage) {
+void BaseEnemy::TakeHit(const Hit& hit) {
     if (isDestroyed) return;
-    if (player && player->KetLieuActive() && Health() / MaxHealth <= 0.3f) damage = Health();
+    auto* ship = GameLinks::ship.Get();
+    float damage = FinishingBlow(hit.amount, Health(), MaxHealth, ship && ship->KetLieuActive());
     SetHealth(Health() - damage);
-    if (auto* label = shotCountText.Get()) {
-        int taken = mathf::RoundToInt(MaxHealth - std::max(Health(), 0.0f));
-        label->SetText(std::to_string(taken));
-        float ratio = Health() / MaxHealth;
-        label->color = ratio < 0.2f ? Color(1, 0, 0, 1) : ratio < 0.55f ? Color::Yellow() : Color::White();
-    }
+    ShowDamageTaken(shotCountText.Get(), Health(), MaxHealth);
     DisplayDamagePopup(damage);
     if (Health() <= 0) {
         isDestroyed = true;
         KillObject();
     } else {
-        ShowHitEffect(transform()->Position());
+        ShowHitEffect(hit.at.value_or(transform()->Position()));
     }
 }
 

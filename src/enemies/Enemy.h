@@ -6,7 +6,7 @@
 
 #include "core/GameLinks.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "platform/Audio.h"
 #include "platform/ui/Text.h"
 
@@ -21,7 +21,6 @@ public:
     int percentToSpawnDiamond = 0;
     int percentToSpawnRepair = 10;
     float Damage = 20;               // damage of its bullets
-    Link<IShipTarget> player;  // the ship in play when this enemy started
     Ref<Transform> sprite;           // the sprite child (recoil moves it)
     Ref<Text> shotCountText;         // optional
     int shotCount = 0;
@@ -32,8 +31,9 @@ public:
     void Fields(FieldVisitor& v) override;
     void Start() override;
     void OnContact(GameObject* other) override;
-    void GetDamage(float damage) override;
-    void GetDamage(float damage, Vector3) override { GetDamage(damage); }
+    // The finishing blow of the flying ship, health, the damage-taken label, the damage number,
+    // then death or the hit effect.
+    void TakeHit(const Hit& hit) override;
     void KillObject() override;
 
     void ActiveObject() override;

@@ -8,15 +8,15 @@
 #include "core/GameEvents.h"
 #include "core/Movers.h"
 #include "core/Utilities.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw::kit {
 
-IShipContact* Ship() { return ShipContact::Get(); }
+IShip* Ship() { return GameLinks::ship.Get(); }
 
 Transform* ShipTransform() {
     auto* s = Ship();
-    return s ? s->TargetTransform() : nullptr;
+    return s ? s->ShipTransform() : nullptr;
 }
 
 bool IsPlaying() {

@@ -1,12 +1,12 @@
 #pragma once
-// Small pieces the enemy, bomb and obstacle kinds share: the ship through its core link, templates
+// Small pieces the enemy, bomb and obstacle kinds share: the flying ship, templates
 // named by a field (one clear error when the template is missing), facing, layer masks, the drift
 // that stops on pause, and the play-area test.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/ShipContact.h"
+#include "core/GameLinks.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -17,7 +17,7 @@ class LineRenderer;
 
 namespace kit {
 
-IShipContact* Ship();
+IShip* Ship();  // the flying ship (GameLinks::ship), null when none flies
 Transform* ShipTransform();
 bool IsPlaying();
 bool WasPlayingBeforePause();

@@ -145,7 +145,7 @@ Routine BaseEnemyHunter::Laser() {
         last = Time::time;
         if (trace.hitsShip && isAttackLazer && dt > 0)
             if (auto* ship = kit::Ship()) {
-                ship->TakeDamage(damagePerSecond * dt);
+                ship->TakeHit(Hit::Of(damagePerSecond * dt, HitSource::Beam).From(gameObject()));
                 laserDealt_ += damagePerSecond * dt;
             }
         if (auto* l = lazer.Get()) {
@@ -197,7 +197,7 @@ Routine EnemyHunter::Hunting() {
     while (true) {
         if (CheckState())
             if (auto* ship = kit::Ship()) {
-                Vector3 s = ship->TargetTransform()->Position();
+                Vector3 s = ship->ShipTransform()->Position();
                 ShipBorders b = ship->Borders();
                 float x = ChooseX(s.x, xOffset, Random::Range(-rangeX, rangeX), Random::Range(-rangeX, rangeX), b.minX, b.maxX);
                 float y = std::clamp(s.y + yOffset + Random::Range(-rangeY, rangeY), b.minY, b.maxY);
@@ -444,12 +444,12 @@ void EnemyBaoVeKhien::OnContact(GameObject* other) {
     KillableObject::OnContact(other);
 }
 
-void EnemyBaoVeKhien::GetDamage(float damage) {
+void EnemyBaoVeKhien::TakeHit(const Hit& hit) {
     if (!active_) return;
-    SetHealth(Health() - damage);
+    SetHealth(Health() - hit.amount);
     if (Health() <= 0) SetIsActive(false);  // broken, never destroyed by damage
-    else ShowHitEffect(transform()->Position());
-    DisplayDamagePopup(damage);
+    else ShowHitEffect(hit.at.value_or(transform()->Position()));
+    DisplayDamagePopup(hit.amount);
 }
 
 }  // namespace sw

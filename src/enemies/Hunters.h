@@ -7,7 +7,7 @@
 
 #include "enemies/Enemy.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw {
 
@@ -156,8 +156,7 @@ public:
     void Start() override;
     void FixedUpdate() override {}  // rides with its guard
     void OnContact(GameObject* other) override;
-    void GetDamage(float damage) override;
-    void GetDamage(float damage, Vector3) override { GetDamage(damage); }
+    void TakeHit(const Hit& hit) override;
     void KillObject() override { SetIsActive(false); }
     bool IsActive() const { return active_; }
     void SetIsActive(bool value);

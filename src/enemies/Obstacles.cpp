@@ -91,17 +91,17 @@ void BaseBlock::OnContact(GameObject* other) {
         auto* b = other->GetComponent<BulletController>();
         if (!b) return;
         isCritical = b->IsCritical();
+        Hit hit = BulletHit(b);
         // Only the all-piercing kind passes a block; the one-shot pierce stops here.
-        bool passes = b->IsXuyenPhaAll;
-        float damage = BulletHit(b);
-        if (!passes && b->gameObject()->ActiveSelf()) b->Remove();
+        if (!hit.piercingAll && b->gameObject()->ActiveSelf()) b->Remove();
         kit::PlayEnemyHit();
-        GetDamage(damage);
+        TakeHit(hit);
     } else if (other->CompareTag("Player")) {
-        GetDamage(CollisionDamage(false), transform()->Position());
-        if (auto* ship = kit::Ship()) ship->TakeDamage(CollisionDamage(true));
+        TakeHit(Hit::Of(CollisionDamage(false)).At(transform()->Position()).From(other));
+        if (auto* ship = kit::Ship()) ship->TakeHit(Hit::Of(CollisionDamage(true)).From(gameObject()));
     } else if (other->CompareTag("TNT")) {
-        if (auto* bomb = other->GetComponent<BaseBoom>(); bomb && bomb->attackContour) GetDamage(bomb->attackContour->Damage);
+        if (auto* bomb = other->GetComponent<BaseBoom>(); bomb && bomb->attackContour)
+            TakeHit(Hit::Of(bomb->attackContour->Damage, HitSource::Blast).From(other));
     }
     UpdateCracks();
 }
@@ -197,7 +197,7 @@ Routine Fence::LaserRoutine() {
         for (const auto& hit : Physics2D::RaycastAll(Vector2(a.x, a.y), dir, length)) {
             if (!hit.collider->gameObject()->CompareTag("Player")) continue;
             if (auto* ship = kit::Ship()) {
-                ship->TakeDamage(damage);
+                ship->TakeHit(Hit::Of(damage, HitSource::Beam).From(gameObject()));
                 ship->SlowDown(slowPercents, slowDuration);
             }
         }
@@ -264,7 +264,7 @@ void UndestroyableBlock::OnTriggerEnter2D(Collider2D* c) {
         PlayOnce(hitSFX);
         if (b && !b->IsXuyenPhaAll) b->Remove();
     } else if (other->CompareTag("Player")) {
-        if (auto* ship = kit::Ship()) ship->TakeDamage(collisionDamage);
+        if (auto* ship = kit::Ship()) ship->TakeHit(Hit::Of(collisionDamage).From(gameObject()));
     }
 }
 
@@ -354,17 +354,17 @@ void Meteorite::OnContact(GameObject* other) {
     if (kit::HasTag(other, bulletTags)) {
         auto* b = other->GetComponent<BulletController>();
         if (!b) return;
-        bool passes = b->IsXuyenPhaAll;
-        float damage = BulletHit(b);
-        if (!passes && b->gameObject()->ActiveSelf()) b->Remove();
+        Hit hit = BulletHit(b);
+        if (!hit.piercingAll && b->gameObject()->ActiveSelf()) b->Remove();
         PlayHitSFX(false);
-        GetDamage(damage);
+        TakeHit(hit);
     } else if (other->CompareTag("Player")) {
         // Rammed: the meteorite breaks and the ship takes the ratio of the contact damage.
-        if (auto* ship = kit::Ship()) ship->TakeDamage(float(int(CollisionDamage(true) * collisionDamageRatio)));
-        GetDamage(Health() + 1);
+        if (auto* ship = kit::Ship())
+            ship->TakeHit(Hit::Of(float(int(CollisionDamage(true) * collisionDamageRatio))).From(gameObject()));
+        TakeHit(Hit::Of(Health() + 1).From(other));
     } else if (other->CompareTag("TNT")) {
-        if (auto* bomb = other->GetComponent<TNT>()) GetDamage(bomb->TNTDamage());
+        if (auto* bomb = other->GetComponent<TNT>()) TakeHit(Hit::Of(bomb->TNTDamage(), HitSource::Blast).From(other));
     }
     if (Health() <= 0 && score > 0) {
         if (auto* gc = GameController::Instance.Get()) gc->SetCoinCount(gc->CoinCount() + score);

@@ -8,7 +8,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyKit.h"
 #include "core/IActiveable.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 namespace sw {
 

@@ -20,7 +20,8 @@ void EffectTrungDoc::Start() {
     auto* ev = GameEvents::Instance.Get();
     if (!ev) return;
     Ref<EffectTrungDoc> self = this;
-    ev->OnPlayerTrungDoc.Add([self](float rate) { if (self && self->enabled()) self->Poison(rate); }, this);
+    // Every ship of the hangar carries one: a ship that is not flying takes no poisoning.
+    ev->OnPlayerTrungDoc.Add([self](float rate) { if (self && self->IsActiveAndEnabled()) self->Poison(rate); }, this);
     ev->OnBossFinish.Add([self](const Delegate::CallbackCustom&) { if (self) self->Cure(); }, this);
     ev->OnGameOver.Add([self] { if (self) self->Cure(); }, this);
     ev->OnResumeAfterReset.Add([self] { if (self) self->Cure(); }, this);
@@ -28,13 +29,18 @@ void EffectTrungDoc::Start() {
 
 void EffectTrungDoc::OnDisable() { Cure(); }
 
+IShip* EffectTrungDoc::Target() {
+    if (auto* own = GetComponent<IShip>()) return own;
+    return kit::Ship();
+}
+
 void EffectTrungDoc::Poison(float toxicHealthRate) {
     if (toxicHealthRate <= 0) return;
     rate_ = std::max(rate_, std::min(toxicHealthRate, maxRate));
     until_ = Time::time + duration;
     if (poisoned_) return;
     poisoned_ = true;
-    if (auto* ship = kit::Ship()) ship->SetPoisoned(true);
+    if (auto* ship = Target()) ship->SetPoisoned(true);
     if (auto* ev = GameEvents::Instance.Get()) ev->OnPlayerToxicStart.Raise();
     run_ = StartRoutine(Run());
 }
@@ -43,7 +49,7 @@ Routine EffectTrungDoc::Run() {
     while (Time::time < until_) {
         co_await Wait(std::max(tick, 0.05f));
         if (!poisoned_) co_return;
-        if (auto* ship = kit::Ship(); ship && kit::IsPlaying()) ship->TakeDamage(rate_ * tick);
+        if (auto* ship = Target(); ship && kit::IsPlaying()) ship->TakeHit(Hit::Of(rate_ * tick, HitSource::Poison));
     }
     Cure();
 }
@@ -53,7 +59,7 @@ void EffectTrungDoc::Cure() {
     poisoned_ = false;
     rate_ = 0;
     StopRoutine(run_);
-    if (auto* ship = kit::Ship()) ship->SetPoisoned(false);
+    if (auto* ship = Target()) ship->SetPoisoned(false);
     if (auto* ev = GameEvents::Instance.Get()) ev->PlayerToxicEnd();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The poison on the ship (EffectTrungDoc). A poisoning hit raises PlayerTrungDoc with a damage
+// The poison on the ship (EffectTrungDoc), one on every ship; only the flying ship's takes a
+// poisoning and it poisons that ship. A poisoning hit raises PlayerTrungDoc with a damage
 // rate (health per second); the ship then loses that much health per second, in ticks, until
 // `duration` seconds after the last poisoning hit. While it lasts the ship counts as poisoned (its
 // hit effect changes) and the screen shows the poison effect; PlayerToxicStart and PlayerToxicEnd
 // frame it. A boss's death, the end of the level and a revive cure it at once.
+#include "core/Ship.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -26,6 +28,7 @@ public:
 
 private:
     Routine Run();
+    IShip* Target();  // the ship it sits on, else the flying ship
     bool poisoned_ = false;
     float rate_ = 0;
     float until_ = 0;

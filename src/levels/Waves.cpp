@@ -4,7 +4,7 @@
 #include "core/GameController.h"
 #include "core/GameEvents.h"
 #include "enemies/Enemy.h"
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 #include "levels/Difficulty.h"
 #include "projectiles/Effects.h"
 #include "levels/Levels.h"

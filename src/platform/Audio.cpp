@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 
@@ -265,7 +266,7 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::Play() {
+void AudioSource::Play(float startSeconds) {
     EnsureHook();
     if (!clip && !clipAsset_.Empty()) clip = AudioClip::Load(clipAsset_.path);
     Stop();
@@ -277,6 +278,8 @@ void AudioSource::Play() {
     m.groups[voice_] = {volume, mute, pitch};
     Voice v{id, voice_, clip};
     v.loop = loop;
+    const double len = double(clip->SampleCount());
+    v.position = std::clamp(double(std::isfinite(startSeconds) ? startSeconds : 0.0f) * AudioClip::SAMPLE_RATE, 0.0, len);
     m.voices.push_back(std::move(v));
     mainVoice_ = id;
 }

@@ -57,7 +57,9 @@ public:
     float pitch = 1;         // playback rate: 2 = an octave up and twice as fast (0.1..4)
     bool playOnAwake = false;
 
-    void Play();             // restarts clip from its start
+    void Play() { Play(0); }  // restarts clip from its start
+    // Restarts clip `startSeconds` into it (clamped to the clip; a loop wraps back to its start).
+    void Play(float startSeconds);
     void Stop();
     void Pause();
     void UnPause();

@@ -103,6 +103,8 @@ template <class T> struct IsRef<Ref<T>> : std::true_type { using type = T; };
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using type = T; };
 template <class T> concept HasFields = requires(T t, FieldVisitor& v) { t.Fields(v); };
+// A field type that is stored as another field kind (an action as its list of calls).
+template <class T> concept HasFieldValue = requires(T t) { t.FieldValue(); };
 }  // namespace detail
 
 template <class T>
@@ -137,6 +139,8 @@ void FieldVisitor::operator()(const char* name, T& value) {
             }
         }
         EndArray();
+    } else if constexpr (detail::HasFieldValue<T>) {
+        (*this)(name, value.FieldValue());
     } else if constexpr (detail::HasFields<T>) {
         if (BeginObject(name)) {
             value.Fields(*this);

@@ -588,6 +588,7 @@ void SkeletonAnimation::Fields(FieldVisitor& v) {
     v("startingLoop", startingLoop);
     v("timeScale", timeScale);
     v("color", color);
+    v("visible", visible);
 }
 
 void SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data) {
@@ -653,7 +654,7 @@ Rect SkeletonAnimation::Bounds() const {
 
 bool SkeletonAnimation::Prepare(const RenderContext& ctx) {
     parts_.clear();
-    if (!skeleton_ || color.a <= 0 || !ctx.Visible(Bounds())) return false;
+    if (!skeleton_ || !visible || color.a <= 0 || !ctx.Visible(Bounds())) return false;
     ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](const AttachmentData& at, const Skeleton::Slot& slot, Vector2 c, Vector2 ex, Vector2 ey) {
         float w = glm::length(ex), h = glm::length(ey);
         if (w <= 0 || h <= 0 || at.sprite.empty()) return;

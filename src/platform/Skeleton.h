@@ -187,10 +187,17 @@ public:
     bool startingLoop = true;
     float timeScale = 1;          // copied into the state's timeScale when it is made
     Color color = Color::White(); // multiplies every slot's colour
+    // False hides the figure while it keeps animating and raising its events (a boss that has
+    // vanished still hears the animation that brings it back). Disabling the component instead
+    // stops the animation too.
+    bool visible = true;
 
     AnimationState* State() { return state_.get(); }
     Skeleton* GetSkeleton() { return skeleton_.get(); }
     bool Valid() const { return state_ != nullptr; }
+    // Loads the skeleton now if the component has not been awoken yet (a driver on another
+    // component that subscribes before this one's Awake).
+    void EnsureLoaded() { Awake(); }
     // Loads from data directly (tests, code-built objects).
     void Initialize(std::shared_ptr<const SkeletonData> data);
 

@@ -1,5 +1,4 @@
 #include "player/Player.h"
-#include "player/PlayerContact.h"
 
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
@@ -10,7 +9,8 @@
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
 #include "platform/KeyValueStore.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
+#include "enemies/Poison.h"
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
@@ -81,7 +81,10 @@ int Player::Level() const { return PlayerPrefs::GetInt(SavedKeys::ShipLevel(ID),
 
 void Player::Awake() {
     if (!Instance) Instance = this;
-    if (!GetComponent<PlayerContact>()) gameObject()->AddComponent<PlayerContact>();  // enemies reach the ship through it
+    // The ship's poison effect: added where a ship template brings none.
+    auto* poison = GetComponent<EffectTrungDoc>();
+    if (!poison) poison = gameObject()->AddComponent<EffectTrungDoc>();
+    if (!effectTrungDoc) effectTrungDoc = poison;
     isKillOnInvisible = false;
     isShowDamagePopup = false;
 }
@@ -112,6 +115,23 @@ void Player::Start() {
     }
 }
 
+void Player::OnEnable() { GameLinks::ship.Set(this); }
+
+void Player::OnDisable() {
+    if (GameLinks::ship.Get() == this) GameLinks::ship.Reset();
+}
+
+void Player::SlowDown(float percents, float duration) {
+    if (auto* m = playerMoving ? playerMoving.Get() : GetComponent<PlayerMoving>()) m->SlowDown(percents, duration);
+}
+
+ShipBorders Player::Borders() const {
+    ShipBorders b;
+    if (auto* m = GetComponent<PlayerMoving>(); m && m->borders.maxX > m->borders.minX)
+        b = {m->borders.minX, m->borders.maxX, m->borders.minY, m->borders.maxY};
+    return b;
+}
+
 void Player::OnDestroy() {
     if (Instance.Get() == this) Instance.Reset();
 }
@@ -140,16 +160,16 @@ void Player::OnContact(GameObject* other) {
     if (!bullet) return;
     const std::string& tag = other->Tag();
     if (std::find(enemyBulletTags.begin(), enemyBulletTags.end(), tag) == enemyBulletTags.end()) return;
-    GetDamage(bullet->Damage);
+    TakeHit(Hit::Of(bullet->Damage, HitSource::Bullet).From(other));
     if (auto* m = MusicsManager::Instance.Get()) m->PlayerShipHit();
     if (tag == "CircleBullet" || bullet->Pierces()) return;
     if (tag == "EnemyBullet") other->SetActive(false);
     else Destroy(other);
 }
 
-void Player::GetDamage(float damage) {
+void Player::TakeHit(const Hit& hit) {
     if (isProtected) return;
-    SetHealth(std::max(Health() - LiDonMultiplier * damage, 0.0f));
+    SetHealth(std::max(Health() - LiDonMultiplier * hit.amount, 0.0f));
     if (isTrungDoc && particleTrungDoc) {
         PlayParticle(particleTrungDoc.Get());
     } else {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/KillableObject.h"
 #include "core/GameLinks.h"
-#include "enemies/KillableObject.h"
 
 namespace sw {
 
@@ -45,7 +45,9 @@ private:
     Player* p_;
 };
 
-class Player : public KillableObject, public IShipTarget {
+// A ship of the hangar. The active one is the flying ship: it registers itself as GameLinks::ship
+// when it becomes active and leaves the link when it is deactivated.
+class Player : public KillableObject, public IShip {
     SW_COMPONENT(Player)
 public:
     enum class ProbID : int { HEALTH = 0, DAMAGE = 1, FIRESPEED = 2, CRIT_CHANCE = 3, CRIT_DAMAGE = 4 };
@@ -101,6 +103,8 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
     void CheckOutside() override {}  // the ship is never removed for leaving the screen
@@ -113,6 +117,16 @@ public:
     float CriticalRateExtend() const { return criticalRateExtend + CriticalRateExtendDelta * float(Level()); }
     float CoinGainPercents() const override { return coinGainPercent + CoinGainDelta * float(Level()); }
 
+    // --- the ship as hazards see it ---
+    Transform* ShipTransform() override { return transform(); }
+    // Nothing while protected; otherwise the amount times LiDonMultiplier, the hit (or poison)
+    // effect, the health bar, death at 0, the health thresholds.
+    void TakeHit(const Hit& hit) override;
+    void SlowDown(float percents, float duration) override;
+    ShipBorders Borders() const override;
+    bool KetLieuActive() const override { return IsKetLieuActived; }
+    void SetPoisoned(bool poisoned) override { SetIsTrungDoc(poisoned); }
+
     float Health() const override { return health; }
     // Clamps to [0, MaxHealth] and runs the low-health logic.
     void SetHealth(float value) override;
@@ -120,9 +134,6 @@ public:
     void SetIsTrungDoc(bool v) { isTrungDoc = v; }
 
     void OnContact(GameObject* other) override;
-    void GetDamage(float damage) override;
-    bool KetLieuActive() const override { return IsKetLieuActived; }
-    void GetDamage(float damage, Vector3) override { GetDamage(damage); }
     void KillObject() override { KillPlayer(); }
 
     void ResetPlayerHealth() { SetHealth(MaxHealth); }

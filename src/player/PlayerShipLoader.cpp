@@ -104,8 +104,6 @@ IPlayerShip* PlayerShipLoader::CurrentShip() {
     return p ? &p->view : nullptr;
 }
 
-IShipTarget* PlayerShipLoader::CurrentTarget() { return GetPlayer(); }
-
 void PlayerShipLoader::TryShip(int index) {
     if (index < 0 || index >= Count()) return;
     isTryingShip = true;

@@ -52,7 +52,6 @@ public:
     bool CanFly();
 
     IPlayerShip* CurrentShip() override;
-    IShipTarget* CurrentTarget() override;
     bool IsTryingShip() const override { return isTryingShip; }
     void EndTrial() override { EndTryShip(); }
 

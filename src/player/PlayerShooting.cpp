@@ -4,7 +4,7 @@
 #include "core/GameEvents.h"
 #include "core/Spawning.h"
 #include "projectiles/Effects.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
 #include "player/Player.h"
 #include "projectiles/BulletController.h"
 

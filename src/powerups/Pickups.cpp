@@ -10,7 +10,7 @@
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
 #include "projectiles/Effects.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 

@@ -321,14 +321,14 @@ void ShamanBulletController::FixedUpdate() {
     if (layer < 0) return;
     GameObject* hit = OverlapFirst(Vector2(transform()->Position()), radius, 1u << layer);
     if (!hit) return;
-    auto* ship = hit->GetComponentInParent<IShipTarget>();
+    auto* ship = GameLinks::ship.Get();
     if (IsToxic && countTrungDoc < toxicMultiplier) {
         if (!particle.empty()) SpawnTemplate(particle, transform()->Position());
         ++countTrungDoc;
         Destroy(gameObject());
         if (auto* ev = GameEvents::Instance.Get()) ev->PlayerTrungDoc(toxicDamageRate);
     }
-    if (ship) ship->GetDamage(Damage);
+    if (ship) ship->TakeHit(Hit::Of(Damage, HitSource::Bullet).From(gameObject()));
 }
 
 // --- bouncing ---

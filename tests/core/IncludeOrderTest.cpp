@@ -1,11 +1,14 @@
 // The game folders form one order, and each folder includes only the folders to its left (and
 // the engine):
 //
-//   core → audio, services → projectiles → enemies → player → bosses → powerups → levels → ui → home → app
+//   core → audio, services → projectiles → combat → enemies → player → bosses → powerups → levels
+//        → bot → ui → home → app
 //
 // audio and services stand side by side and do not include each other; the engine includes no
 // game folder; app, the composition root, may include any. A lower folder that must reach a
-// higher one does so through an interface in core. This test reads every file under src/.
+// higher one does so through an interface in core. A game header is included with quotes and its
+// folder, never with angle brackets (which hide it among the system's headers) nor through ".."
+// (which hides the folder it comes from). This test reads every file under src/.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -25,9 +28,9 @@ namespace fs = std::filesystem;
 constexpr int ENGINE = -1;
 const std::map<std::string, int>& FolderRanks() {
     static const std::map<std::string, int> ranks = {
-        {"platform", ENGINE}, {"core", 0},    {"audio", 1},    {"services", 1}, {"projectiles", 2},
-        {"enemies", 3},       {"player", 4},  {"bosses", 5},   {"powerups", 6}, {"levels", 7},
-        {"ui", 8},            {"home", 9},    {"app", 10},
+        {"platform", ENGINE}, {"core", 0},    {"audio", 1},  {"services", 1}, {"projectiles", 2},
+        {"combat", 3},        {"enemies", 4}, {"player", 5}, {"bosses", 6},   {"powerups", 7},
+        {"levels", 8},        {"bot", 9},     {"ui", 10},    {"home", 11},    {"app", 12},
     };
     return ranks;
 }
@@ -58,10 +61,11 @@ std::string AllowedFor(const std::string& from) {
 struct Include {
     int line;
     std::string target;  // as written: "folder/File.h"
+    bool angle;          // written <...> rather than "..."
 };
 
-// `#include "..."` lines, with any spacing around '#' and 'include'.
-std::vector<Include> QuotedIncludes(const fs::path& file) {
+// `#include "..."` and `#include <...>` lines, with any spacing around '#' and 'include'.
+std::vector<Include> IncludesOf(const fs::path& file) {
     std::vector<Include> out;
     std::ifstream in(file);
     std::string text;
@@ -71,11 +75,17 @@ std::vector<Include> QuotedIncludes(const fs::path& file) {
         i = text.find_first_not_of(" \t", i + 1);
         if (i == std::string::npos || text.compare(i, 7, "include") != 0) continue;
         i = text.find_first_not_of(" \t", i + 7);
-        if (i == std::string::npos || text[i] != '"') continue;
-        size_t end = text.find('"', i + 1);
-        if (end != std::string::npos) out.push_back({n, text.substr(i + 1, end - i - 1)});
+        if (i == std::string::npos || (text[i] != '"' && text[i] != '<')) continue;
+        bool angle = text[i] == '<';
+        size_t end = text.find(angle ? '>' : '"', i + 1);
+        if (end != std::string::npos) out.push_back({n, text.substr(i + 1, end - i - 1), angle});
     }
     return out;
+}
+
+bool GoesThroughParent(const std::string& path) {
+    for (const auto& part : fs::path(path)) if (part == "..") return true;
+    return false;
 }
 
 // Every include against the order under `srcRoot`, one line each, naming the file and include.
@@ -93,14 +103,24 @@ std::vector<std::string> IncludesAgainstTheOrder(const fs::path& srcRoot) {
             faults.push_back(shown + ": folder '" + from + "' has no place in the order of game folders");
             continue;
         }
-        for (const Include& inc : QuotedIncludes(entry.path())) {
+        for (const Include& inc : IncludesOf(entry.path())) {
+            std::string where = shown + ":" + std::to_string(inc.line) + " includes " + (inc.angle ? "<" : "\"") +
+                                inc.target + (inc.angle ? ">" : "\"");
+            if (GoesThroughParent(inc.target)) {
+                faults.push_back(where + " through '..': name the header by its folder, \"folder/File.h\"");
+                continue;
+            }
             size_t slash = inc.target.find('/');
-            if (slash == std::string::npos) continue;  // beside the including file
+            if (slash == std::string::npos) continue;  // beside the including file, or a system header
             std::string to = inc.target.substr(0, slash);
-            if (!RankOf(to)) continue;  // not a source folder (a vendored path)
+            if (!RankOf(to)) continue;  // not a source folder (a library's path)
+            if (inc.angle) {
+                faults.push_back(where + " with angle brackets: a game header is included with quotes, \"" +
+                                 inc.target + "\"");
+                continue;
+            }
             if (MayInclude(from, to)) continue;
-            faults.push_back(shown + ":" + std::to_string(inc.line) + " includes \"" + inc.target + "\" but " + from +
-                             " may include only " + AllowedFor(from));
+            faults.push_back(where + " but " + from + " may include only " + AllowedFor(from));
         }
     }
     std::sort(faults.begin(), faults.end());
@@ -126,6 +146,9 @@ TEST(IncludeOrder, RuleFollowsTheOrderOfFolders) {
         {"powerups", "levels", false},   {"levels", "powerups", true},   {"levels", "ui", false},
         {"ui", "levels", true},          {"home", "ui", true},           {"ui", "home", false},
         {"app", "home", true},           {"home", "app", false},         {"platform", "core", false},
+        {"combat", "projectiles", true}, {"combat", "enemies", false},   {"enemies", "combat", true},
+        {"projectiles", "combat", false}, {"bot", "levels", true},       {"levels", "bot", false},
+        {"ui", "bot", true},             {"bot", "ui", false},
     };
     for (const Case& c : cases) EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
 }
@@ -140,11 +163,32 @@ TEST(IncludeOrder, ReportNamesFileLineAndInclude) {
     std::ofstream(root / "enemies" / "Enemy.cpp") << "#include \"enemies/Enemy.h\"\n"
                                                      "#include \"core/GameLinks.h\"\n"
                                                      "  #  include \"player/Player.h\"\n";
-    std::ofstream(root / "player" / "Player.cpp") << "#include \"enemies/KillableObject.h\"\n";
+    std::ofstream(root / "player" / "Player.cpp") << "#include \"combat/KillableObject.h\"\n"
+                                                     "#include <vector>\n"
+                                                     "#include <nlohmann/json.hpp>\n";
     std::vector<std::string> faults = IncludesAgainstTheOrder(root);
     fs::remove_all(root);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("src/enemies/Enemy.cpp:3 includes \"player/Player.h\""), std::string::npos) << faults[0];
+}
+
+// Angle brackets and ".." hide where a game header comes from: each is a fault even when the
+// folder it reaches would be allowed.
+TEST(IncludeOrder, AngleBracketsAndParentPathsAreFaults) {
+    fs::path root = fs::temp_directory_path() / ("sw_include_forms_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "player");
+    std::ofstream(root / "player" / "Ship.cpp") << "#include <combat/KillableObject.h>\n"
+                                                   "#include \"../ui/Widgets.h\"\n"
+                                                   "#include \"core/../player/Player.h\"\n"
+                                                   "#include <platform/Engine.h>\n";
+    std::vector<std::string> faults = IncludesAgainstTheOrder(root);
+    fs::remove_all(root);
+    ASSERT_EQ(faults.size(), 4u);
+    EXPECT_NE(faults[0].find("Ship.cpp:1 includes <combat/KillableObject.h> with angle brackets"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("Ship.cpp:2 includes \"../ui/Widgets.h\" through '..'"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("Ship.cpp:3 includes \"core/../player/Player.h\" through '..'"), std::string::npos) << faults[2];
+    EXPECT_NE(faults[3].find("Ship.cpp:4 includes <platform/Engine.h> with angle brackets"), std::string::npos) << faults[3];
 }
 
 }  // namespace

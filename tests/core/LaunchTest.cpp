@@ -11,7 +11,7 @@
 #include "app/GameLaunch.h"
 #include "audio/MusicsManager.h"
 #include "core/TimeController.h"
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 
 namespace sw {
 namespace {

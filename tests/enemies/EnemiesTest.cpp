@@ -12,7 +12,7 @@
 #include "platform/Renderers.h"
 #include "core/GameEvents.h"
 #include "core/Movers.h"
-#include "core/ShipContact.h"
+#include "core/GameLinks.h"
 
 namespace sw {
 namespace {
@@ -293,7 +293,7 @@ TEST_F(EnemiesScene, AWallsRidersStartFightingOnceItPassesTheShipsTopBorder) {
     std::vector<Enemy*> riders = w->GetComponentsInChildren<Enemy>();
     ASSERT_EQ(riders.size(), 3u);
     for (auto* e : riders) EXPECT_FALSE(e->IsMoveComplete());
-    float top = ShipContact::Get()->Borders().maxY;
+    float top = GameLinks::ship->Borders().maxY;
     while (w->transform()->Position().y >= top) Frames(1);
     Frames(2);
     for (auto* e : riders) EXPECT_TRUE(e->IsMoveComplete());

@@ -136,6 +136,27 @@ TEST_F(AudioSourceTest, PlayStopAndOneShotsInSilentMode) {
     EXPECT_EQ(AudioSystem::ActiveVoices(), 0);
 }
 
+TEST_F(AudioSourceTest, PlayFromAnOffsetStartsThatFarIntoTheClip) {
+    struct Case { float from; bool loop; float at; bool playing; };
+    const Case cases[] = {
+        {0.6f, false, 0.6f, true},   // 0.6 s in; then 0.4 s are left
+        {-1, false, 0, true},        // before the start: from the start
+        {5, false, 0, false},        // past the end: nothing left to play
+        {5, true, 0, true},          // a loop wraps back to its start
+    };
+    for (const Case& c : cases) {
+        src->loop = c.loop;
+        src->Play(c.from);
+        World::Get().Step(1.0f / 60);
+        EXPECT_EQ(src->IsPlaying(), c.playing) << c.from;
+        if (c.playing) EXPECT_NEAR(src->PlaybackTime(), c.at + 1.0f / 60, 0.01f) << c.from;
+    }
+    src->loop = false;
+    src->Play(0.6f);
+    for (int i = 0; i < 30; ++i) World::Get().Step(1.0f / 60);
+    EXPECT_FALSE(src->IsPlaying()) << "a clip started 0.6 s in ends 0.4 s later";
+}
+
 TEST_F(AudioSourceTest, PitchRaisesThePlaybackRateAndResets) {
     src->loop = true;
     src->Play();

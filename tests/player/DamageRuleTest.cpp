@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "enemies/DamageRule.h"
+#include "combat/DamageRule.h"
+#include "combat/ShotCount.h"
+#include "platform/Engine.h"
 #include "player/MainShipData.h"
 
 using namespace sw;
@@ -41,6 +43,46 @@ TEST(DamageRule, TargetSideCriticalExtras) {
     EXPECT_FLOAT_EQ(HitDamage(20, true, 500, 300, 2, 0), 30);
     EXPECT_FLOAT_EQ(HitDamage(20, true, 500, 300, 2, 5), 40);
     EXPECT_FLOAT_EQ(HitDamage(20, false, 500, 300, 2, 5), 20);
+}
+
+// One finishing-blow rule for every enemy kind: at 30 % of health or less, with the power-up, a
+// hit takes all that is left; a target without a maximum health keeps the hit as it is.
+TEST(DamageRule, FinishingBlowAtThirtyPercentOrLess) {
+    struct Case { float amount, health, maxHealth; bool ketLieu; float taken; };
+    for (Case c : {Case{5, 30, 100, true, 30}, {5, 31, 100, true, 5}, {5, 10, 100, true, 10}, {5, 30, 100, false, 5},
+                   {5, -1, 0, true, 5}, {5, 0, 0, true, 5}, {50, 20, 100, true, 20}})
+        EXPECT_FLOAT_EQ(FinishingBlow(c.amount, c.health, c.maxHealth, c.ketLieu), c.taken)
+            << c.amount << " on " << c.health << "/" << c.maxHealth << (c.ketLieu ? " with" : " without");
+}
+
+// A bullet's hit carries its damage with the target's critical extras and its flags.
+TEST(DamageRule, BulletHitCarriesTheShotsFlags) {
+    World::Reset();
+    GameObject* go = GameObject::Create("Bullet");
+    auto* b = go->AddComponent<BulletController>();
+    b->Damage = 20;
+    b->ExtraDamageRate = 2;
+    b->IsXuyenPha = true;
+    b->SetIsCritical(true);
+    Hit h = BulletHitOn(*b, 500, 300);
+    EXPECT_FLOAT_EQ(h.amount, 30);
+    EXPECT_TRUE(h.critical);
+    EXPECT_TRUE(h.piercing);
+    EXPECT_FALSE(h.piercingAll);
+    EXPECT_EQ(h.source, HitSource::Bullet);
+    EXPECT_EQ(h.from, go);
+    World::Reset();
+}
+
+TEST(ShotCount, DamageTakenColourByHealthLeft) {
+    struct Case { float health, maxHealth; Color colour; };
+    for (Case c : {Case{100, 100, Color::White()}, {55, 100, Color::White()}, {54, 100, Color::Yellow()},
+                   {20, 100, Color::Yellow()}, {19, 100, Color(1, 0, 0, 1)}, {-5, 100, Color(1, 0, 0, 1)},
+                   {10, 0, Color(1, 0, 0, 1)}}) {
+        Color got = DamageTakenColor(c.health, c.maxHealth);
+        EXPECT_EQ(got.g, c.colour.g) << c.health << "/" << c.maxHealth;
+        EXPECT_EQ(got.b, c.colour.b) << c.health << "/" << c.maxHealth;
+    }
 }
 
 struct CoinCase { int score; float gain; int coins; int pickups; };

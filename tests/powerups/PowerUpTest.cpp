@@ -11,7 +11,7 @@
 #include "core/GameEvents.h"
 #include "core/SavedKeys.h"
 #include "enemies/Enemy.h"
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "levels/LevelData.h"
 #include "levels/Levels.h"
 #include "levels/Waves.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hit.h"
 #include "platform/Engine.h"
 
 namespace sw {
@@ -46,23 +47,29 @@ public:
     virtual void OnHealthDecrease() {}
     // Contact with another object (trigger begin); the physics callback forwards here.
     virtual void OnContact(GameObject* other);
-    virtual void GetDamage(float damage);
-    virtual void GetDamage(float damage, Vector3 position);
+    // The one way damage arrives: every kind applies its own rule to the record here.
+    virtual void TakeHit(const Hit& hit);
+    // The names content and callers know: a body contact's hit, and a shot's hit landing at
+    // `position` (where its effect shows).
+    void GetDamage(float damage) { TakeHit(Hit::Of(damage)); }
+    void GetDamage(float damage, Vector3 position) { TakeHit(Hit::Of(damage, HitSource::Bullet).At(position)); }
     virtual void KillObject();
 
     void DisplayDamagePopup(float damage);
     void Score() { Score(true); }
     void Score(bool isSpawnCoin);
     void PlayHitSFX(bool isBoss);
-    // The damage a bullet deals here (critical bonuses included); the bullet is used up unless it
+    // The hit a bullet deals here (critical bonuses included); the bullet is used up unless it
     // pierces. Sets isCritical.
-    float BulletHit(BulletController* bullet) { return TakeBullet(bullet); }
+    Hit BulletHit(BulletController* bullet) { return TakeBullet(bullet); }
 
 protected:
-    // Body contact with the ship and bullet hits; shared by the derived kinds.
+    // Body contact with the ship: the flying ship and this object each take their share.
     void HandlePlayerContact(GameObject* ship);
-    // The bullet part of a hit: deactivates non-piercing bullets, returns the damage to take.
-    float TakeBullet(BulletController* bullet);
+    // The bullet part of a hit: deactivates non-piercing bullets, returns the hit to take.
+    Hit TakeBullet(BulletController* bullet);
+    // Health, then death or the hit effect, then the damage number: the plain rule.
+    void ApplyPlainHit(const Hit& hit);
     void ShowHitEffect(Vector3 position);
     void HideSprite();
     void SpawnDestroyVfx();

@@ -1,4 +1,4 @@
-#include "levels/AutoPlayHazards.h"
+#include "bot/AutoPlayHazards.h"
 
 #include <algorithm>
 #include <cmath>

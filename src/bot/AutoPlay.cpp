@@ -1,6 +1,6 @@
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 
-#include "levels/AutoPlayHazards.h"
+#include "bot/AutoPlayHazards.h"
 
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "levels/AutoPlay.h"
+#include "bot/AutoPlay.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"

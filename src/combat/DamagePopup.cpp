@@ -1,4 +1,4 @@
-#include "enemies/DamagePopup.h"
+#include "combat/DamagePopup.h"
 
 #include "platform/Camera.h"
 #include "platform/ui/RectTransform.h"

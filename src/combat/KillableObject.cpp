@@ -1,4 +1,4 @@
-#include "enemies/KillableObject.h"
+#include "combat/KillableObject.h"
 
 #include "audio/MusicsManager.h"
 #include "core/GameController.h"
@@ -6,8 +6,8 @@
 #include "core/GameLinks.h"
 #include "core/Spawning.h"
 #include "projectiles/Contacts.h"
-#include "enemies/DamagePopup.h"
-#include "enemies/DamageRule.h"
+#include "combat/DamagePopup.h"
+#include "combat/DamageRule.h"
 #include "projectiles/BulletController.h"
 
 namespace sw {
@@ -51,15 +51,14 @@ void KillableObject::OnTriggerEnter2D(Collider2D* other) {
 void KillableObject::HandlePlayerContact(GameObject* ship) {
     auto* gc = GameController::Instance.Get();
     if (!gc) return;
-    if (auto* p = ship->GetComponent<IShipTarget>()) p->GetDamage(gc->GetCollisionDamage(true));
-    GetDamage(gc->GetCollisionDamage(false));
+    if (auto* flying = GameLinks::ship.Get()) flying->TakeHit(Hit::Of(gc->GetCollisionDamage(true)).From(gameObject()));
+    TakeHit(Hit::Of(gc->GetCollisionDamage(false)).From(ship));
 }
 
-float KillableObject::TakeBullet(BulletController* bullet) {
+Hit KillableObject::TakeBullet(BulletController* bullet) {
     if (!bullet->Pierces()) bullet->Remove();
     isCritical = bullet->IsCritical();
-    return HitDamage(bullet->Damage, isCritical, MaxHealth, Health(), bullet->ExtraDamageRate,
-                     bullet->LostHealthDamageRate);
+    return BulletHitOn(*bullet, MaxHealth, Health());
 }
 
 void KillableObject::OnContact(GameObject* other) {
@@ -69,7 +68,7 @@ void KillableObject::OnContact(GameObject* other) {
         return;
     }
     if (other->CompareTag("Bullet")) {
-        if (auto* b = other->GetComponent<BulletController>()) GetDamage(TakeBullet(b));
+        if (auto* b = other->GetComponent<BulletController>()) TakeHit(TakeBullet(b));
     }
 }
 
@@ -82,17 +81,17 @@ void KillableObject::ShowHitEffect(Vector3 position) {
     hitFx = fx;
 }
 
-void KillableObject::GetDamage(float damage) { GetDamage(damage, transform()->Position()); }
+void KillableObject::TakeHit(const Hit& hit) { ApplyPlainHit(hit); }
 
-void KillableObject::GetDamage(float damage, Vector3 position) {
-    SetHealth(Health() - damage);
+void KillableObject::ApplyPlainHit(const Hit& hit) {
+    SetHealth(Health() - hit.amount);
     if (Health() <= 0 && !isDestroyed) {
         isDestroyed = true;
         KillObject();
     } else if (!isDestroyed) {
-        ShowHitEffect(position);
+        ShowHitEffect(hit.at.value_or(transform()->Position()));
     }
-    DisplayDamagePopup(damage);
+    DisplayDamagePopup(hit.amount);
 }
 
 void KillableObject::DisplayDamagePopup(float damage) {
@@ -127,8 +126,7 @@ void KillableObject::KillObject() {
 
 void KillableObject::Score(bool isSpawnCoin) {
     float gain = 100;
-    if (auto* loader = GameLinks::shipLoader.Get())
-        if (auto* p = loader->CurrentTarget()) gain = p->CoinGainPercents();
+    if (auto* flying = GameLinks::ship.Get()) gain = flying->CoinGainPercents();
     int coins = CoinsForScore(score, gain);
     if (auto* gc = GameController::Instance.Get()) gc->SetCoinCount(SaturatingAdd(gc->CoinCount(), coins));
     if (score > 0 && isSpawnCoin)
