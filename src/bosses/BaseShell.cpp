@@ -21,6 +21,8 @@ SW_REGISTER_COMPONENT(EyeBossShell);
 SW_REGISTER_COMPONENT(RoninShell);
 SW_REGISTER_COMPONENT(AnubisShell);
 SW_REGISTER_COMPONENT(WatcherShell);
+SW_REGISTER_METHOD(RoninShell, ToggleCollider);
+SW_REGISTER_METHOD(RoninShell, DisableCollider);
 
 AttackPick PickShellAttack(int a, int b, int corePriority, int leftPriority) {
     if (corePriority != 0 && a <= corePriority) return AttackPick::Core;

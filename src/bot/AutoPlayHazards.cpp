@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "bosses/BaseShell.h"
+#include "bot/BossSight.h"
 #include "enemies/Bombs.h"
 #include "enemies/Enemy.h"
 #include "enemies/Hunters.h"
@@ -82,6 +83,8 @@ BotHazards BotHazards::Gather(const BotSight& sight, float shipY) {
         h.fencePosts.push_back(XY(a));
         h.fencePosts.push_back(XY(b));
     }
+    // The animated bosses' wind-ups (the drill's line, the Ronin's strikes).
+    for (auto* b : sight.bosses) AddBossHazards(*b, shipY, h);
     for (auto* u : sight.walls) {
         Vector3 p = u->transform()->Position();
         if (p.y > shipY - 0.5f) h.discs.push_back({{p.x, std::max(p.y - 2.0f, shipY)}, 1.1f, 3.0f});

@@ -363,33 +363,48 @@ TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int 
     return it->second.handle;
 }
 
+size_t SdlPainter::FreeSpritesIdleFor(uint64_t frames) {
+    size_t freed = 0;
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        // In use while it is drawn, also by holders of its handle that no longer ask for it.
+        const Slot* slot = SlotOf(it->second.handle);
+        const uint64_t used = std::max(it->second.lastUsed, slot ? slot->lastDrawn : 0);
+        if (frame_ - used > frames) {
+            DestroyTexture(it->second.handle);
+            it = sprites_.erase(it);
+            ++freed;
+        } else {
+            ++it;
+        }
+    }
+    if (freed) ++cacheStamp_;
+    return freed;
+}
+
 void SdlPainter::BeginFrame() {
     ++frame_;
     queued_ = true;  // the frame loop queues its own work (bars, viewport) before the painter's
     if (!pending_.empty()) CollectLargeSprites();
     if (frame_ % 60 != 0) return;
+    FreeTintedIdleFor(uint64_t(tintIdleFrames));
+    FreeSpritesIdleFor(uint64_t(spriteIdleFrames));
+}
+
+void SdlPainter::FreeTintedIdleFor(uint64_t frames) {
     for (auto it = tinted_.begin(); it != tinted_.end();) {
-        if (frame_ - it->second.lastUsed > uint64_t(tintIdleFrames)) {
+        if (frame_ - it->second.lastUsed > frames) {
             if (it->second.copy.texture) SDL_DestroyTexture(it->second.copy.texture);
             it = tinted_.erase(it);
         } else {
             ++it;
         }
     }
-    bool freed = false;
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
-        // In use while it is drawn, also by holders of its handle that no longer ask for it.
-        const Slot* slot = SlotOf(it->second.handle);
-        const uint64_t used = std::max(it->second.lastUsed, slot ? slot->lastDrawn : 0);
-        if (frame_ - used > uint64_t(spriteIdleFrames)) {
-            DestroyTexture(it->second.handle);
-            it = sprites_.erase(it);
-            freed = true;
-        } else {
-            ++it;
-        }
-    }
-    if (freed) ++cacheStamp_;
+}
+
+// Drawn in this frame or the last one is kept: those are on screen.
+size_t SdlPainter::ReleaseIdleSprites() {
+    FreeTintedIdleFor(1);
+    return FreeSpritesIdleFor(1);
 }
 
 void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,

@@ -37,6 +37,7 @@ public:
     TextureHandle CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     void PrepareLargeSprite(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }
+    size_t ReleaseIdleSprites() override;
     bool IsLive(TextureHandle tex) const override { return Native(tex) != nullptr; }
     void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
                      Vector2 pivot, bool flipX, bool flipY) override;
@@ -123,6 +124,7 @@ private:
     // yet, this frame's share of makings spent, or not readable).
     const Pixels* TintedCopy(TextureHandle tex, const Pixels& source, const SDL_Rect& src, Uint32 rgba);
     void DropTintedCopies(uint32_t textureId);
+    void FreeTintedIdleFor(uint64_t frames);
     // The area of the surface a draw at d (painter pixels) may change, under the renderer's
     // viewport and clip: false when the painter cannot draw into the surface itself; empty when
     // nothing shows. Runs the renderer's queued work first, so what it drew lies underneath.
@@ -140,6 +142,7 @@ private:
     bool StartLargeSprite(const SpriteKey& key);
     // Adopts the large rasters that are finished.
     void CollectLargeSprites();
+    size_t FreeSpritesIdleFor(uint64_t frames);
 
     SDL_Renderer* renderer_;
     int targetW_ = 0, targetH_ = 0;
