@@ -19,6 +19,7 @@
 
 #include "PairedTiming.h"
 #include "bot/AutoPlay.h"
+#include "core/DataLoader.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -42,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 constexpr int FRAME_CAP = 60 * 60;   // a level that has not ended after a minute counts as stuck
+constexpr int BOSS_LEVEL_FRAME_CAP = 60 * 240;   // the boss levels last a minute and a half or more
 
 // A fresh world, store and services, as a first launch has them, then the first scene.
 std::unique_ptr<Application> Launch(bool draw, const std::string& scene) {
@@ -82,13 +84,16 @@ struct LevelRun {
     bool victory = false;
 };
 
-LevelRun PlayLevel(bool draw) {
+// level 0: the stored level of a fresh store (level 1); otherwise that level, as --level N starts it.
+LevelRun PlayLevel(bool draw, int level = 0) {
     LevelRun r;
+    DataLoader::RequestStartLevel(level);
     auto app = Launch(draw, "Loading");
     if (!app) return r;
     Painter::BeginPreparing();  // as the game's launch does: the first picture is made over frames
     AutoPlay::Install(true);
-    while (!Device::QuitRequested() && r.frames < FRAME_CAP) {
+    const int cap = level > 0 ? BOSS_LEVEL_FRAME_CAP : FRAME_CAP;
+    while (!Device::QuitRequested() && r.frames < cap) {
         auto t0 = Clock::now();
         app->Frame();
         double ms = Ms(Clock::now() - t0);
@@ -98,6 +103,7 @@ LevelRun PlayLevel(bool draw) {
     }
     if (auto* bot = AutoPlay::Current()) r.victory = bot->Result().victory;
     Close(app);
+    DataLoader::RequestStartLevel(0);
     return r;
 }
 
@@ -135,6 +141,37 @@ void BM_AutoplayLevel_UndrawnVsDrawn(benchmark::State& state) {
     state.counters["game_s"] = gameSeconds / runs;
 }
 BENCHMARK(BM_AutoplayLevel_UndrawnVsDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A boss level (11: the Ronin, 12: the excavator) played by the bot from a fresh store, drawn:
+// its worst and 99th-percentile frame (loading, scene load and level start included), and the
+// frames of the boss fight alone; the undrawn run of the same level alternates with it.
+void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
+    const int level = int(state.range(0));
+    double worst = 0, p99 = 0, worstUndrawn = 0, drawnWall = 0, undrawnWall = 0, gameSeconds = 0;
+    int worstFrame = 0, victories = 0, runs = 0;
+    for (auto _ : state) {
+        LevelRun u = PlayLevel(false, level);
+        LevelRun d = PlayLevel(true, level);
+        undrawnWall += u.wallMs;
+        drawnWall += d.wallMs;
+        gameSeconds += double(d.frames) / 60.0;
+        victories += int(u.victory) + int(d.victory);
+        for (size_t i = 0; i < d.frameMs.size(); ++i)
+            if (d.frameMs[i] > worst) { worst = d.frameMs[i]; worstFrame = int(i); }
+        p99 = std::max(p99, Percentile(d.frameMs, 0.99));
+        for (double ms : u.frameMs) worstUndrawn = std::max(worstUndrawn, ms);
+        ++runs;
+    }
+    state.counters["drawn_worst_ms"] = worst;
+    state.counters["drawn_worst_at"] = worstFrame;
+    state.counters["drawn_p99_ms"] = p99;
+    state.counters["undrawn_worst_ms"] = worstUndrawn;
+    state.counters["drawn_x_realtime"] = gameSeconds / (drawnWall / 1e3);
+    state.counters["ratio"] = drawnWall / undrawnWall;
+    state.counters["victories"] = victories;
+    state.counters["game_s"] = gameSeconds / runs;
+}
+BENCHMARK(BM_AutoplayBossLevel_Drawn)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- a crowded frame ---------------------------------------------------------------------------
 
