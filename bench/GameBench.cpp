@@ -317,9 +317,9 @@ void BM_DarkLayer_OnVsOff(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkLayer_OnVsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A boss level (11: the Ronin, 12: the excavator) played by the bot from a fresh store, drawn:
-// its worst and 99th-percentile frame (loading, scene load and level start included), and the
-// frames of the boss fight alone; the undrawn run of the same level alternates with it.
+// A boss level (9: the eye, 10: the Anubis, 11: the Ronin, 12: the excavator) played by the bot
+// from a fresh store, drawn: its worst and 99th-percentile frame (loading, scene load and level
+// start included); the undrawn run of the same level alternates with it.
 void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
     const int level = int(state.range(0));
     double worst = 0, p99 = 0, worstUndrawn = 0, drawnWall = 0, undrawnWall = 0, gameSeconds = 0;
