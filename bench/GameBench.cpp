@@ -19,6 +19,7 @@
 
 #include "PairedTiming.h"
 #include "bot/AutoPlay.h"
+#include "bosses/BaseShell.h"
 #include "core/DataLoader.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -81,8 +82,15 @@ struct LevelRun {
     int frames = 0;
     double wallMs = 0;
     std::vector<double> frameMs;
+    std::vector<bool> bossFight;   // a boss was fighting during the frame
     bool victory = false;
 };
+
+bool BossFighting() {
+    for (auto* b : World::Get().FindObjectsOfType<BaseShell>())
+        if (b->isActive && !b->IsInDestroyState()) return true;
+    return false;
+}
 
 // level 0: the stored level of a fresh store (level 1); otherwise that level, as --level N starts it.
 LevelRun PlayLevel(bool draw, int level = 0) {
@@ -98,6 +106,7 @@ LevelRun PlayLevel(bool draw, int level = 0) {
         app->Frame();
         double ms = Ms(Clock::now() - t0);
         r.frameMs.push_back(ms);
+        if (level > 0) r.bossFight.push_back(BossFighting());
         r.wallMs += ms;
         ++r.frames;
     }
@@ -142,29 +151,50 @@ void BM_AutoplayLevel_UndrawnVsDrawn(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayLevel_UndrawnVsDrawn)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A boss level (11: the Ronin, 12: the excavator) played by the bot from a fresh store, drawn:
-// its worst and 99th-percentile frame (loading, scene load and level start included), and the
-// frames of the boss fight alone; the undrawn run of the same level alternates with it.
+// A boss level (11: the Ronin, 12: the excavator) played by the bot from a fresh store: one undrawn
+// run, then three drawn runs of the same frames (a fixed step and seed make them the same game).
+// Reported: the worst and 99th-percentile drawn frame of any run (loading, scene load, level
+// start, the power-up choice and the fight included), and the same of each frame's fastest of the
+// three runs, which leaves out what a shared machine's other work adds to a frame now and then;
+// and the worst of those over the boss fight's frames alone.
 void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
     const int level = int(state.range(0));
-    double worst = 0, p99 = 0, worstUndrawn = 0, drawnWall = 0, undrawnWall = 0, gameSeconds = 0;
-    int worstFrame = 0, victories = 0, runs = 0;
+    double worst = 0, p99 = 0, worstOfBest = 0, p99OfBest = 0, worstUndrawn = 0, drawnWall = 0, undrawnWall = 0;
+    double gameSeconds = 0, worstFight = 0;
+    int worstFrame = 0, worstOfBestFrame = 0, victories = 0, runs = 0;
     for (auto _ : state) {
         LevelRun u = PlayLevel(false, level);
-        LevelRun d = PlayLevel(true, level);
         undrawnWall += u.wallMs;
-        drawnWall += d.wallMs;
-        gameSeconds += double(d.frames) / 60.0;
-        victories += int(u.victory) + int(d.victory);
-        for (size_t i = 0; i < d.frameMs.size(); ++i)
-            if (d.frameMs[i] > worst) { worst = d.frameMs[i]; worstFrame = int(i); }
-        p99 = std::max(p99, Percentile(d.frameMs, 0.99));
+        victories += int(u.victory);
         for (double ms : u.frameMs) worstUndrawn = std::max(worstUndrawn, ms);
+        std::vector<double> best;
+        std::vector<bool> fight;
+        for (int k = 0; k < 3; ++k) {
+            LevelRun d = PlayLevel(true, level);
+            drawnWall += d.wallMs / 3;
+            victories += int(d.victory);
+            if (k == 0) gameSeconds += double(d.frames) / 60.0;
+            for (size_t i = 0; i < d.frameMs.size(); ++i)
+                if (d.frameMs[i] > worst) { worst = d.frameMs[i]; worstFrame = int(i); }
+            p99 = std::max(p99, Percentile(d.frameMs, 0.99));
+            if (k == 0) { best = d.frameMs; fight = d.bossFight; }
+            best.resize(std::min(best.size(), d.frameMs.size()));
+            for (size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], d.frameMs[i]);
+        }
+        for (size_t i = 0; i < best.size(); ++i) {
+            if (best[i] > worstOfBest) { worstOfBest = best[i]; worstOfBestFrame = int(i); }
+            if (i < fight.size() && fight[i] && best[i] > worstFight) worstFight = best[i];
+        }
+        p99OfBest = std::max(p99OfBest, Percentile(best, 0.99));
         ++runs;
     }
     state.counters["drawn_worst_ms"] = worst;
     state.counters["drawn_worst_at"] = worstFrame;
     state.counters["drawn_p99_ms"] = p99;
+    state.counters["best_of_3_worst_ms"] = worstOfBest;
+    state.counters["best_of_3_worst_at"] = worstOfBestFrame;
+    state.counters["best_of_3_p99_ms"] = p99OfBest;
+    state.counters["best_of_3_fight_worst_ms"] = worstFight;   // the boss fight's frames only
     state.counters["undrawn_worst_ms"] = worstUndrawn;
     state.counters["drawn_x_realtime"] = gameSeconds / (drawnWall / 1e3);
     state.counters["ratio"] = drawnWall / undrawnWall;
