@@ -80,7 +80,6 @@ void PlayerShipView::StopAllTweens() { KillTweens(p_->transform()); }
 int Player::Level() const { return PlayerPrefs::GetInt(SavedKeys::ShipLevel(ID), 0); }
 
 void Player::Awake() {
-    if (!Instance) Instance = this;
     // The ship's poison effect: added where a ship template brings none.
     auto* poison = GetComponent<EffectTrungDoc>();
     if (!poison) poison = gameObject()->AddComponent<EffectTrungDoc>();
@@ -130,10 +129,6 @@ ShipBorders Player::Borders() const {
     if (auto* m = GetComponent<PlayerMoving>(); m && m->borders.maxX > m->borders.minX)
         b = {m->borders.minX, m->borders.maxX, m->borders.minY, m->borders.maxY};
     return b;
-}
-
-void Player::OnDestroy() {
-    if (Instance.Get() == this) Instance.Reset();
 }
 
 float Player::GunsFireSpeed() const { return playerShooting ? playerShooting->FireSpeed : 0; }

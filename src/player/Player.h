@@ -58,8 +58,6 @@ public:
     static constexpr float ENTER_Y = -7.0f;       // below the screen, where it re-enters from
     static constexpr float PROTECT_TIME = 3.0f;   // s of protection after a revive
 
-    static inline Ref<Player> Instance;
-
     float LowHealthRatio = 0.25f;
     int ID = 0;
     Ref<GameObject> shield;
@@ -108,7 +106,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void OnDestroy() override;
     void CheckOutside() override {}  // the ship is never removed for leaving the screen
 
     // --- derived values ---

@@ -29,10 +29,6 @@ void PlayerMoving::Fields(FieldVisitor& v) {
     v("spriteHeight", spriteHeight);
 }
 
-void PlayerMoving::Awake() {
-    if (!Instance) Instance = this;
-}
-
 void PlayerMoving::Start() {
     SettingMovingBorders();
     radius = spriteHeight / 2 - radiusOffset;

@@ -23,7 +23,6 @@ struct Borders {
 class PlayerMoving : public Behaviour {
     SW_COMPONENT(PlayerMoving)
 public:
-    static inline Ref<PlayerMoving> Instance;
     static constexpr float MOVE_SPEED = 15;      // world units per second while dragging
     static constexpr float RELEASE_SPEED = 10;   // on lifting the finger (CONTROL_1)
 
@@ -40,7 +39,6 @@ public:
     std::vector<std::function<void()>> fireOnAction, fireOffAction, standAction, moveAction;
 
     void Fields(FieldVisitor& v) override;
-    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -22,10 +22,6 @@ void PlayerShooting::Fields(FieldVisitor& v) {
     v("amountToPool", amountToPool);
 }
 
-void PlayerShooting::Awake() {
-    if (!Instance) Instance = this;
-}
-
 void PlayerShooting::Start() {
     if (!player) player = GetComponent<Player>();
     auto muzzle = [](const Ref<GameObject>& gun) -> ParticleSystem* {

@@ -45,7 +45,6 @@ struct BulletLevel {
 class PlayerShooting : public Behaviour {
     SW_COMPONENT(PlayerShooting)
 public:
-    static inline Ref<PlayerShooting> Instance;
 
     float FireSpeed = 4;      // volleys per second
     float InitFireSpeed = 4;
@@ -58,7 +57,6 @@ public:
     std::vector<Ref<GameObject>> bulletPool;
 
     void Fields(FieldVisitor& v) override;
-    void Awake() override;
     void Start() override;
     void Update() override;
 

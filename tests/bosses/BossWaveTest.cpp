@@ -112,6 +112,7 @@ TEST_F(BossWaveTest, ARevivedShipFindsTheBossFightGoingOn) {
     Seconds(4);
     Player* ship = Ship();
     ship->isProtected = false;
+    ship->LiDonMultiplier = 1;  // a damage-reduction card picked on the way would leave it alive
     ship->GetDamage(ship->MaxHealth + 1);  // the one revive is spent on dying
     Seconds(1.5f);
     EXPECT_TRUE(boss->isGameOver);
