@@ -21,6 +21,7 @@ SW_REGISTER_COMPONENT(EyeBossShell);
 SW_REGISTER_COMPONENT(RoninShell);
 SW_REGISTER_COMPONENT(AnubisShell);
 SW_REGISTER_COMPONENT(WatcherShell);
+SW_REGISTER_COMPONENT(ShamanShell);
 
 AttackPick PickShellAttack(int a, int b, int corePriority, int leftPriority) {
     if (corePriority != 0 && a <= corePriority) return AttackPick::Core;
@@ -233,6 +234,8 @@ void BaseShell::KillObject() {
     }
     if (auto* c = bossCollider.Get()) c->SetEnabled(false);
     if (auto* m = MusicsManager::Instance.Get()) m->ResetMusicPitch();
+    // A pattern cut short by the death may have darkened the screen: the fight is over, light it.
+    if (auto* ev = Events()) ev->CallDarknight(false);
     StartRoutine(EndBoss());
 }
 

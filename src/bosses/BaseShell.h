@@ -162,6 +162,13 @@ public:
     void Attack() override { RoninAttack(); }
 };
 
+// The Shaman: the Ronin family's choice (close range, then thresholds, then the normal pool).
+class ShamanShell : public RoninShell {
+    SW_COMPONENT(ShamanShell)
+public:
+    void Attack() override { RoninAttack(); }
+};
+
 // Mixes the core laser with the weapons (PickWatcherAttack) after the special steps.
 class WatcherShell : public RoninShell {
     SW_COMPONENT(WatcherShell)
