@@ -2,7 +2,7 @@
 # The sanitizer build of the game itself on one short autoplayed level: a small offscreen target,
 # a fresh data folder (level 1) and a bounded number of frames, every frame drawn. Faults at exit (use after free in
 # static destruction) and leaks only show in a whole run, so the run must end with status 0.
-# Usage: sanitized_game.sh GAME [FRAMES]
+# Usage: sanitized_game.sh GAME [FRAMES]; SW_GAME_RUNNER (an emulator for a cross build) runs GAME.
 set -u
 game=$1
 frames=${2:-2400}
@@ -10,7 +10,7 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/sw_sanitized_XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export ASAN_OPTIONS
-"$game" --headless --draw --autoplay --frames "$frames" --width 108 --height 192 --seed 1 --data-dir "$dir" >"$dir/out.log" 2>&1
+${SW_GAME_RUNNER:-} "$game" --headless --draw --autoplay --frames "$frames" --width 108 --height 192 --seed 1 --data-dir "$dir" >"$dir/out.log" 2>&1
 rc=$?
 grep -E "autoplay:|ran [0-9]+ frames" "$dir/out.log"
 if [ $rc -ne 0 ]; then

@@ -2,7 +2,7 @@
 // The first game code of a launch: runs once before the first scene loads and creates the
 // services that outlive every scene (analytics, app-open advertisements, attribution), hooks
 // every scene load (each loaded scene is reported to the user log server, and the ad client is
-// made to exist) and the platform's low-memory warning.
+// made to exist), the platform's low-memory warning and the app's trips to the background and back.
 #include <string>
 #include <type_traits>
 
@@ -19,6 +19,9 @@ public:
     static void RegisterServices();
     static void RegisterAppFlyer();
     static void OnLowMemory();
+    // The app went to the background (true) or came back. Going, a running level pauses and the
+    // saved data is flushed to disk: a phone may end a backgrounded app without a word.
+    static void OnApplicationPause(bool paused);
 
     // The scene-loaded handler (the engine's scene-loaded notification calls it).
     static void OnSceneLoaded(const std::string& sceneName);

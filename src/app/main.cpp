@@ -50,6 +50,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--gpu", o.display.gpu, "use an accelerated renderer instead of the software one");
     app.add_option("--width", o.display.width, "window width in pixels")->check(CLI::Range(90, 8192));
     app.add_option("--height", o.display.height, "window height in pixels")->check(CLI::Range(160, 8192));
+    std::vector<float> insets;
+    app.add_option("--safe-area", insets,
+                   "edges a notch, rounded corners or gesture bar cover: TOP,RIGHT,BOTTOM,LEFT in window points")
+        ->delimiter(',')->expected(4)->check(CLI::Range(0.0f, 8192.0f));
     auto* draw = app.add_flag("--draw", o.draw, "headless: rasterize every frame (the default unless --autoplay)");
     app.add_flag("--no-draw", o.noDraw, "headless: rasterize only the frame a screenshot is taken of (the default with --autoplay)")
         ->excludes(draw);
@@ -57,6 +61,10 @@ int ParseOptions(int argc, char** argv, Options& o) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e);
+    }
+    if (insets.size() == 4) {
+        o.display.safeInsets = {insets[0], insets[1], insets[2], insets[3]};
+        o.display.shadeInsets = true;
     }
     // A headless bot run only wants the result line (and a screenshot, if asked): no drawing.
     o.display.drawFrames = !o.display.headless || o.draw || !(o.autoplay || o.noDraw);

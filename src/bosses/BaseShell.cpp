@@ -22,6 +22,8 @@ SW_REGISTER_COMPONENT(RoninShell);
 SW_REGISTER_COMPONENT(AnubisShell);
 SW_REGISTER_COMPONENT(WatcherShell);
 SW_REGISTER_COMPONENT(ShamanShell);
+SW_REGISTER_METHOD(RoninShell, ToggleCollider);
+SW_REGISTER_METHOD(RoninShell, DisableCollider);
 
 AttackPick PickShellAttack(int a, int b, int corePriority, int leftPriority) {
     if (corePriority != 0 && a <= corePriority) return AttackPick::Core;

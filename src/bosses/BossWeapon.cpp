@@ -74,7 +74,8 @@ void BaseAttack::Fields(FieldVisitor& v) {
 BaseShell* BaseAttack::Shell() const { return gameObject()->GetComponentInParent<BaseShell>(); }
 
 void BaseAttack::BackToMove() const {
-    if (auto* s = Shell()) s->ChangeState(s->moveState.get());
+    // A follow-up that outlived its attack (it runs on the pattern) never brings a dead boss back.
+    if (auto* s = Shell(); s && !s->isDestroyed) s->ChangeState(s->moveState.get());
 }
 
 void BaseAttack::Toast(const std::string& text, Color color) const {

@@ -6,6 +6,7 @@
 
 #include "bosses/BaseShell.h"
 #include "bosses/Watcher.h"
+#include "bot/BossSight.h"
 #include "bot/PatternSight.h"
 #include "enemies/Bombs.h"
 #include "enemies/Enemy.h"
@@ -89,6 +90,8 @@ BotHazards BotHazards::Gather(const BotSight& sight, float shipY) {
         h.fencePosts.push_back(XY(a));
         h.fencePosts.push_back(XY(b));
     }
+    // The animated bosses' wind-ups (the drill's line, the Ronin's strikes).
+    for (auto* b : sight.bosses) AddBossHazards(*b, shipY, h);
     // The later boss families' warnings: locked eyes, aim lines, landing marks, poison pools.
     AddPatternHazards(sight, shipY, h);
     for (auto* u : sight.walls) {

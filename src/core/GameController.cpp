@@ -241,6 +241,15 @@ void GameController::PauseGame() {
     }
 }
 
+bool GameController::PauseForBackground() {
+    if (Device::IsOwnFullScreenShowing()) return false;
+    // Only a level in play: PauseGame toggles, so a paused level must not be unpaused, and a
+    // power-up choice (not playing, time running) has nothing that can hurt the ship.
+    if (State != GameState::PLAYING || !IsPlaying() || Time::timeScale == 0) return false;
+    PauseGame();
+    return true;
+}
+
 void GameController::Continue() { Time::timeScale = 1; }
 
 void GameController::DisplayExitConfirmPanel(bool isVisible) {

@@ -119,6 +119,11 @@ public:
 
     // --- flows ---
     void PauseGame();
+    // The app went to the background: a running level pauses as the pause button would (its
+    // panel shows on return), unless it is the game's own full-screen advertisement or purchase
+    // sheet that took the app away, which pauses and resumes the game in its own way. A level
+    // already paused, a power-up choice or an ended level stay as they are. True when it paused.
+    bool PauseForBackground();
     void Continue();
     void DisplayExitConfirmPanel(bool isVisible);
     void PauseGameAndDisplayExitPanel() { DisplayExitConfirmPanel(true); }

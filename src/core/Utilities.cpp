@@ -194,7 +194,17 @@ void canvasScale::Fields(FieldVisitor& v) {
 void canvasScale::Start() {
     Canvas* c = canvas ? canvas.Get() : GetComponent<Canvas>();
     if (!c || Screen::width <= 0) return;
-    c->matchWidthOrHeight = float(Screen::height) / float(Screen::width) < 2.0f ? 1.0f : 0.0f;
+    // Height only where the screen is as wide as the reference or wider: on a screen between
+    // 16:9 and 2:1 a height match would make the interface wider than the screen (the rows of
+    // home buttons and the HUD are laid out for the reference width).
+    float reference = c->referenceResolution.x > 0 ? c->referenceResolution.y / c->referenceResolution.x : 16.0f / 9.0f;
+    c->matchWidthOrHeight = float(Screen::height) / float(Screen::width) < reference + 1e-4f ? 1.0f : 0.0f;
+    fittedWidth_ = Screen::width;
+    fittedHeight_ = Screen::height;
+}
+
+void canvasScale::Update() {
+    if (Screen::width != fittedWidth_ || Screen::height != fittedHeight_) Start();
 }
 
 void InitWarningWidth::Start() {

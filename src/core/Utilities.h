@@ -125,14 +125,19 @@ struct GameObjectEx {
     static void DrawCircle(GameObject* container, LineRenderer* line, float radius, float lineWidth);
 };
 
-// Fits the interface scaler to the screen: match height on screens less than twice as tall as
-// wide, width otherwise.
+// Fits the interface scaler to the screen: match height on screens as wide as the reference
+// resolution (16:9) or wider, width on taller ones, so the reference always fits; again whenever
+// the screen changes shape (a resized window).
 class canvasScale : public Behaviour {
     SW_COMPONENT(canvasScale)
 public:
     Ref<Canvas> canvas;  // the object's own when unset
     void Fields(FieldVisitor& v) override;
     void Start() override;
+    void Update() override;
+
+private:
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 // The warning strip spans the screen: width = twice the world x of the screen's right edge.

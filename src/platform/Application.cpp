@@ -1,7 +1,5 @@
 #include "platform/Application.h"
 
-#include "platform/Device.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -34,7 +32,20 @@ Rect ScreenLayout::Fit(int tw, int th) {
     return {0, 0, w, h};
 }
 
+ScreenInsets ScreenLayout::LogicalInsets(const Rect& logical, int tw, int th, ScreenInsets t) {
+    ScreenInsets out;
+    out.top = std::max(0.0f, t.top - logical.y);
+    out.bottom = std::max(0.0f, t.bottom - (float(th) - logical.yMax()));
+    out.left = std::max(0.0f, t.left - logical.x);
+    out.right = std::max(0.0f, t.right - (float(tw) - logical.xMax()));
+    return out;
+}
+
 namespace {
+
+// Some systems follow a tap with a mouse click of their own that is not marked as made from
+// touch; a click this soon after a finger was seen is that echo, not a second tap.
+constexpr Uint32 TOUCH_ECHO_MS = 500;
 
 KeyCode MapKey(SDL_Keycode k, SDL_Scancode sc) {
     if (sc == SDL_SCANCODE_AC_BACK) return KeyCode::Escape;  // the Android back key
@@ -67,9 +78,17 @@ struct Application::Impl {
     bool vsync = false;
     Rect logical;
     uint64_t lastCounter = 0;
+    bool eventsInit = false;         // headless: SDL's event queue without video
+    ScreenInsets safeInsets;         // window points, as the system (or the flag) gives them
+    // The pointer: the mouse button, or the one finger that steers.
     bool mouseDown = false;
     bool fingerActive = false;
+    SDL_TouchID fingerTouch = 0;
     SDL_FingerID finger = 0;
+    bool fingerSeen = false;
+    Uint32 lastFingerTicks = 0;      // event time of the last finger event of any finger
+    bool inBackground = false;       // the desktop window is minimized (the phone's background)
+    bool resetClock = false;         // the next frame's step ignores the time spent away
 
     ~Impl() { Close(); }
 
@@ -84,6 +103,8 @@ struct Application::Impl {
         surface = nullptr;
         if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         videoInit = false;
+        if (eventsInit) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+        eventsInit = false;
     }
 
     bool OpenHeadless(int w, int h) {
@@ -116,7 +137,33 @@ struct Application::Impl {
         logical = ScreenLayout::Fit(ow, oh);
         Screen::width = int(logical.width);
         Screen::height = int(logical.height);
+        float sx, sy;
+        PixelsPerPoint(sx, sy);
+        ScreenInsets px{safeInsets.top * sy, safeInsets.right * sx, safeInsets.bottom * sy, safeInsets.left * sx};
+        Screen::safeInsets = ScreenLayout::LogicalInsets(logical, ow, oh, px);
         painter->SetTargetSize(Screen::width, Screen::height);
+    }
+
+    // The covered edges as the phone's hardware shows them: nearly black.
+    void ShadeInsets() {
+        const ScreenInsets& in = Screen::safeInsets;
+        float w = float(Screen::width), h = float(Screen::height);
+        Color c(0, 0, 0, 0.92f);
+        if (in.top > 0) painter->FillRect({0, 0, w, in.top}, c);
+        if (in.bottom > 0) painter->FillRect({0, h - in.bottom, w, in.bottom}, c);
+        if (in.left > 0) painter->FillRect({0, in.top, in.left, h - in.top - in.bottom}, c);
+        if (in.right > 0) painter->FillRect({w - in.right, in.top, in.right, h - in.top - in.bottom}, c);
+    }
+
+    // Output pixels per window point (2 on a doubled high-density window, 1 headless).
+    void PixelsPerPoint(float& sx, float& sy) const {
+        sx = sy = 1;
+        if (!window) return;
+        int ww = 1, wh = 1, ow, oh;
+        SDL_GetWindowSize(window, &ww, &wh);
+        OutputSize(ow, oh);
+        if (ww > 0 && ow > 0) sx = float(ow) / float(ww);
+        if (wh > 0 && oh > 0) sy = float(oh) / float(wh);
     }
 
     void SetViewport(bool logicalOnly) {
@@ -130,55 +177,93 @@ struct Application::Impl {
 
     // Window coordinates (points) to logical-screen pixels with a bottom-left origin.
     Vector2 WindowToScreen(float x, float y) const {
-        int ww = 1, wh = 1, ow, oh;
-        SDL_GetWindowSize(window, &ww, &wh);
-        OutputSize(ow, oh);
-        float sx = ww > 0 ? float(ow) / float(ww) : 1.0f, sy = wh > 0 ? float(oh) / float(wh) : 1.0f;
+        float sx, sy;
+        PixelsPerPoint(sx, sy);
         return OutputToScreen(x * sx, y * sy);
     }
     Vector2 OutputToScreen(float px, float py) const { return ScreenLayout::ToScreen(logical, {px, py}); }
+
+    // The app left for the background (true) or came back; the desktop window's minimize
+    // stands in for it.
+    void Background(bool away) {
+        if (away == inBackground) return;
+        inBackground = away;
+        if (away && (mouseDown || fingerActive)) {
+            Input::CancelPointer();
+            mouseDown = fingerActive = false;
+        }
+        if (!away) resetClock = true;  // the time away is not a frame's worth of play
+        Device::NotifyApplicationPause(away);
+    }
+
+    void Finger(const SDL_TouchFingerEvent& f, Uint32 type) {
+        // A touch SDL made from the mouse: the mouse itself is the pointer already.
+        if (f.touchId == SDL_MOUSE_TOUCHID) return;
+        fingerSeen = true;
+        lastFingerTicks = f.timestamp;
+        if (type == SDL_FINGERDOWN && !fingerActive && !mouseDown) {
+            fingerActive = true;
+            fingerTouch = f.touchId;
+            finger = f.fingerId;
+        }
+        // Any other finger (one that landed while the pointer's was down) is not the pointer.
+        if (!fingerActive || f.fingerId != finger || f.touchId != fingerTouch) return;
+        int ow, oh;
+        OutputSize(ow, oh);
+        // Positions are fractions of the window; a finger outside it gives fractions outside
+        // 0..1, and lifting it there still ends the drag.
+        Vector2 p = OutputToScreen(f.x * float(ow), f.y * float(oh));
+        bool down = type != SDL_FINGERUP;
+        if (!down) fingerActive = false;
+        Input::SetPointer(down, p);
+    }
+
+    // True for a mouse event that is a touch's echo rather than the mouse.
+    bool TouchEcho(Uint32 which, Uint32 timestamp) const {
+        if (which == SDL_TOUCH_MOUSEID || fingerActive) return true;
+        return fingerSeen && timestamp - lastFingerTicks < TOUCH_ECHO_MS;
+    }
 
     void PumpEvents(bool& quit) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
                 case SDL_QUIT: quit = true; break;
+                case SDL_APP_TERMINATING: Device::Quit(); break;
                 case SDL_APP_LOWMEMORY: Device::NotifyLowMemory(); break;
-                case SDL_APP_WILLENTERBACKGROUND: Device::NotifyApplicationPause(true); break;
-                case SDL_APP_DIDENTERFOREGROUND: Device::NotifyApplicationPause(false); break;
+                case SDL_APP_WILLENTERBACKGROUND: Background(true); break;
+                case SDL_APP_DIDENTERFOREGROUND: Background(false); break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && (mouseDown || fingerActive)) {
                         Input::CancelPointer();
                         mouseDown = fingerActive = false;
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                        Background(true);
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                        Background(false);
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerActive) break;
-                    mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+                case SDL_MOUSEBUTTONUP: {
+                    if (e.button.button != SDL_BUTTON_LEFT) break;
+                    bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                    // A release is taken for the press that was taken, whatever came between.
+                    if (down ? TouchEcho(e.button.which, e.button.timestamp) : !mouseDown) break;
+                    mouseDown = down;
                     Input::SetPointer(mouseDown, WindowToScreen(float(e.button.x), float(e.button.y)));
                     break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || fingerActive) break;
+                }
+                case SDL_MOUSEMOTION: {
+                    if (!mouseDown && TouchEcho(e.motion.which, e.motion.timestamp)) break;
+                    if (fingerActive || e.motion.which == SDL_TOUCH_MOUSEID) break;
+                    // The button came up where no release reached the window: the press ends here.
+                    if (mouseDown && !(e.motion.state & SDL_BUTTON_LMASK)) mouseDown = false;
                     Input::SetPointer(mouseDown, WindowToScreen(float(e.motion.x), float(e.motion.y)));
                     break;
+                }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // The first finger down is the pointer until it lifts; others are ignored.
-                    if (e.type == SDL_FINGERDOWN && !fingerActive && !mouseDown) {
-                        fingerActive = true;
-                        finger = e.tfinger.fingerId;
-                    }
-                    if (!fingerActive || e.tfinger.fingerId != finger) break;
-                    int ow, oh;
-                    OutputSize(ow, oh);
-                    Vector2 p = OutputToScreen(e.tfinger.x * float(ow), e.tfinger.y * float(oh));
-                    bool down = e.type != SDL_FINGERUP;
-                    if (!down) fingerActive = false;
-                    Input::SetPointer(down, p);
-                    break;
-                }
+                case SDL_FINGERUP: Finger(e.tfinger, e.type); break;
                 case SDL_MOUSEWHEEL: {
                     int mx = 0, my = 0;
                     SDL_GetMouseState(&mx, &my);
@@ -207,12 +292,19 @@ Application::~Application() = default;
 bool Application::Init() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // No mouse events made from touches nor touches made from the mouse, where SDL heeds it.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     auto& d = *impl_;
+    d.safeInsets = options_.safeInsets;
     if (options_.headless) {
         if (!d.OpenHeadless(options_.width, options_.height)) return false;
+        // The event queue alone (no display): what tests push arrives as a phone's would.
+        // Interrupting a headless run still ends it at once, as before.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) d.eventsInit = true;
+        else Log::Warning("no event queue ({}): a headless run reads no events", SDL_GetError());
     } else {
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error("no display for a window ({}); run with --headless", SDL_GetError());
             return false;
@@ -248,7 +340,7 @@ bool Application::Init() {
 void Application::Frame(const std::string& captureTo) {
     auto& d = *impl_;
     if (!d.renderer) return;
-    if (d.window) d.PumpEvents(quit_);
+    if (d.window || d.eventsInit) d.PumpEvents(quit_);
     // Hooks of the current world (a fresh one after World::Reset gets them too).
     Input::InstallFrameHook();
     RenderSystem::Get();
@@ -273,11 +365,13 @@ void Application::Frame(const std::string& captureTo) {
 
     float dt = 1.0f / 60.0f;
     uint64_t now = SDL_GetPerformanceCounter();
-    if (!options_.headless && frame_ > 0)
+    if (!options_.headless && frame_ > 0 && !d.resetClock)
         dt = float(double(now - d.lastCounter) / double(SDL_GetPerformanceFrequency()));
+    d.resetClock = false;
     d.lastCounter = now;
     Painter::SetFrameDrawn(drawn);
     World::Get().Step(dt);
+    if (options_.shadeInsets && drawn && !Painter::Preparing()) d.ShadeInsets();
     // A frame that drew nothing (a new scene's first picture still being made) leaves the last
     // picture where it is: nothing to flush or present.
     drawn = Painter::EndFrame();
@@ -359,6 +453,12 @@ void Application::Resize(int width, int height) {
 
 void Application::Flush() {
     if (impl_->renderer) SDL_RenderFlush(impl_->renderer);
+}
+
+void Application::SetSafeInsets(ScreenInsets insets) {
+    options_.safeInsets = insets;
+    impl_->safeInsets = insets;
+    if (impl_->renderer) impl_->UpdateLayout();
 }
 
 Rect Application::LogicalRect() const { return impl_->logical; }

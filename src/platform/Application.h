@@ -8,10 +8,17 @@
 // The logical screen (Screen::width/height, the Painter's target) is the largest rectangle in the
 // window whose aspect lies between MAX_TALL_ASPECT (9:21) and MAX_WIDE_ASPECT (9:16); the rest is
 // black bars. Input positions are converted into it (bottom-left origin).
+//
+// Both backends read SDL's event queue each frame, so a test can push the very events a phone
+// sends (fingers, the app's background and foreground, low memory) and see them go the same way.
+// Touch follows a phone's habits: the first finger down is the pointer until it lifts (a finger
+// that lands while another is down never steers nor taps); a finger lifted anywhere, outside the
+// window too, ends its drag; mouse events made from touches never count twice.
 #include <memory>
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Screen.h"
 
 namespace sw {
 
@@ -28,6 +35,11 @@ struct AppOptions {
     // Headless only: false rasterizes nothing except the frame a screenshot is taken of; the
     // frame loop, fixed steps, physics, routines, tweens and interface logic all run the same.
     bool drawFrames = true;
+    // Edges of the window a notch, cut-out, rounded corners or gesture bar cover, in window
+    // points (as width and height); the part that falls on the letterbox bars is already clear.
+    ScreenInsets safeInsets;
+    // Darkens the covered edges as the hardware would (desktop: to see what a phone hides).
+    bool shadeInsets = false;
 };
 
 struct ScreenLayout {
@@ -35,6 +47,9 @@ struct ScreenLayout {
     static constexpr float MAX_TALL_ASPECT = 9.0f / 21.0f;
     // The letterboxed logical screen inside a target of the given size (top-left origin).
     static Rect Fit(int targetWidth, int targetHeight);
+    // The target's insets (target pixels) as insets of the logical screen inside it: what the
+    // bars already keep clear is taken off.
+    static ScreenInsets LogicalInsets(const Rect& logical, int targetWidth, int targetHeight, ScreenInsets target);
     // A target pixel (top-left origin) as a logical-screen position with a bottom-left origin.
     static Vector2 ToScreen(const Rect& logical, Vector2 targetPixel) {
         return {targetPixel.x - logical.x, logical.height - (targetPixel.y - logical.y)};
@@ -64,6 +79,8 @@ public:
     Color ReadPixel(int x, int y);
     // New target size (the window's, or the offscreen surface's when headless).
     void Resize(int width, int height);
+    // The system reported other insets (a phone rotated, a cut-out mode changed).
+    void SetSafeInsets(ScreenInsets insets);
     void RequestQuit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
     int FrameCount() const { return frame_; }

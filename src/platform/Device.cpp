@@ -240,6 +240,17 @@ void Device::NotifyLowMemory() {
 }
 void Device::NotifyApplicationPause(bool paused) { OnApplicationPause().Raise(paused); }
 
+namespace {
+std::atomic<int>& OwnFullScreens() { static std::atomic<int> n{0}; return n; }
+}  // namespace
+void Device::BeginOwnFullScreen() { ++OwnFullScreens(); }
+void Device::EndOwnFullScreen() {
+    // An unmatched end (a facade closing what it never marked) must not hide a real one.
+    int n = OwnFullScreens().load();
+    while (n > 0 && !OwnFullScreens().compare_exchange_weak(n, n - 1)) {}
+}
+bool Device::IsOwnFullScreenShowing() { return OwnFullScreens().load() > 0; }
+
 DateTime Device::UtcNow() {
     auto& c = C();
     std::lock_guard lock(c.m);
@@ -294,6 +305,7 @@ void Device::Reset() {
     OnQuit().Clear();
     OnLowMemory().Clear();
     OnApplicationPause().Clear();
+    OwnFullScreens() = 0;
     UseSystemClock();
 }
 

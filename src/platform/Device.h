@@ -76,6 +76,13 @@ public:
     // true when the app went to the background, false when it came back to the foreground.
     static Event<bool>& OnApplicationPause();
     static void NotifyApplicationPause(bool paused);
+    // A full-screen advertisement or purchase sheet the app itself opened takes it to the
+    // background and back just as the player leaving does. The facade that opens one marks it
+    // (before it shows, until it is closed), so the game can tell the two apart. Counted, so
+    // nested screens add up; any thread.
+    static void BeginOwnFullScreen();
+    static void EndOwnFullScreen();
+    static bool IsOwnFullScreenShowing();
 
     // --- clocks ---
     // Any thread. Real clocks unless a test clock is set.

@@ -87,6 +87,9 @@ public:
     // Changes whenever cached sprite textures were freed; holders of sprite handles ask again
     // when it differs from the value they saw.
     virtual uint64_t SpriteCacheStamp() const { return 0; }
+    // Frees every cached sprite raster not drawn in the last frame (memory is short; they are
+    // made again when next drawn). Returns how many were freed.
+    virtual size_t ReleaseIdleSprites() { return 0; }
     // True while the handle names a texture of this painter (false once destroyed, or for a
     // handle of another painter).
     virtual bool IsLive(TextureHandle tex) const { return bool(tex); }

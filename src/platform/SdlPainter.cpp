@@ -263,22 +263,30 @@ TextureHandle SdlPainter::CachedSpriteTexture(const std::string& assetPath, int 
     return it->second.handle;
 }
 
-void SdlPainter::BeginFrame() {
-    ++frame_;
-    if (!pending_.empty()) CollectLargeSprites();
-    if (frame_ % 60 != 0) return;
-    bool freed = false;
+size_t SdlPainter::FreeSpritesIdleFor(uint64_t frames) {
+    size_t freed = 0;
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (frame_ - it->second.lastUsed > uint64_t(spriteIdleFrames)) {
+        if (frame_ - it->second.lastUsed > frames) {
             DestroyTexture(it->second.handle);
             it = sprites_.erase(it);
-            freed = true;
+            ++freed;
         } else {
             ++it;
         }
     }
     if (freed) ++cacheStamp_;
+    return freed;
 }
+
+void SdlPainter::BeginFrame() {
+    ++frame_;
+    if (!pending_.empty()) CollectLargeSprites();
+    if (frame_ % 60 != 0) return;
+    FreeSpritesIdleFor(uint64_t(spriteIdleFrames));
+}
+
+// Drawn in this frame or the last one is kept: those are on screen.
+size_t SdlPainter::ReleaseIdleSprites() { return FreeSpritesIdleFor(1); }
 
 void SdlPainter::DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
                              Vector2 pivot, bool flipX, bool flipY) {

@@ -32,6 +32,7 @@ public:
     TextureHandle CachedSpriteTexture(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     void PrepareLargeSprite(const std::string& assetPath, int pixelWidth, int pixelHeight) override;
     uint64_t SpriteCacheStamp() const override { return cacheStamp_; }
+    size_t ReleaseIdleSprites() override;
     bool IsLive(TextureHandle tex) const override { return Native(tex) != nullptr; }
     void DrawTexture(TextureHandle tex, const Rect& src, const Rect& dst, const Color& tint, float angleDeg,
                      Vector2 pivot, bool flipX, bool flipY) override;
@@ -75,6 +76,7 @@ private:
     bool StartLargeSprite(const SpriteKey& key);
     // Adopts the large rasters that are finished.
     void CollectLargeSprites();
+    size_t FreeSpritesIdleFor(uint64_t frames);
 
     SDL_Renderer* renderer_;
     int targetW_ = 0, targetH_ = 0;

@@ -9,6 +9,7 @@
 #include "projectiles/Effects.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/Screen.h"
 #include "player/Player.h"
 #include "player/PlayerShipLoader.h"
 #include "player/PlayerShooting.h"
@@ -47,21 +48,31 @@ void PlayerMoving::OnDestroy() {
 }
 
 void PlayerMoving::SettingMovingBorders() {
-    // The corners of what the camera shows, wherever it sits and however far it is zoomed out.
-    Vector2 bl = CameraView::BottomLeftWorld(), tr = CameraView::TopRightWorld();
+    // The corners of what the camera shows inside the screen's safe area (so the ship and the
+    // finger on it stay clear of a notch or the gesture bar), wherever the camera sits and
+    // however far it is zoomed out.
+    Rect safe = Screen::SafeArea();
+    Vector3 bl = CameraView::ScreenToWorldPoint({safe.x, safe.y, 0});
+    Vector3 tr = CameraView::ScreenToWorldPoint({safe.xMax(), safe.yMax(), 0});
     borders.minX = bl.x + borders.minXOffset;
     borders.maxX = tr.x - borders.maxXOffset;
     borders.minY = bl.y + borders.minYOffset;
     borders.maxY = tr.y - borders.maxYOffset;
 }
 
+// Each move replaces the last: a finger's move every frame leaves one tween running, so a long
+// one started from far away cannot finish after the finger has stopped and pull the ship back.
 void PlayerMoving::MakeMove(float x, float y, float z, float speed) {
+    KillTweens(transform());
     Vector3 target(x, y, z);
     float d = glm::length(target - transform()->Position());
     TweenMove(transform(), target, speed > 0 ? d / speed : 0);
 }
 
-void PlayerMoving::MakeMove(float x, float y, float z) { TweenMove(transform(), Vector3(x, y, z), 0.05f); }
+void PlayerMoving::MakeMove(float x, float y, float z) {
+    KillTweens(transform());
+    TweenMove(transform(), Vector3(x, y, z), 0.05f);
+}
 
 void PlayerMoving::SlowDown(float percents, float duration) {
     slowPercents = percents;

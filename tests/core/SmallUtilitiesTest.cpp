@@ -131,7 +131,10 @@ TEST_F(SmallUtilitiesTest, DrawCircleLaysOut361LocalPoints) {
 TEST_F(SmallUtilitiesTest, CanvasMatchesHeightOnShortScreens) {
     struct Case { int w, h; float match; };
     int oldW = Screen::width, oldH = Screen::height;
-    for (Case c : {Case{540, 960, 1.0f}, Case{1080, 2400, 0.0f}, Case{1000, 2000, 0.0f}}) {
+    // 540x1020 (17:9): a height match would make the interface 1016 units wide, less than the
+    // 1080 it is laid out for.
+    for (Case c : {Case{540, 960, 1.0f}, Case{1080, 2400, 0.0f}, Case{1000, 2000, 0.0f}, Case{540, 1020, 0.0f},
+                   Case{1080, 1700, 1.0f}}) {
         Screen::width = c.w;
         Screen::height = c.h;
         auto* go = GameObject::Create("Canvas");

@@ -25,4 +25,7 @@ expect "shot -- OUT.png ARGS" "$game --frames 120 --screenshot out.png --seed 3"
 expect "shot with no name" "$game --frames 120 --screenshot shot.png" ./dev shot
 expect "run -- ARGS" "$game --frames 2 --headless" ./dev run -- --frames 2 --headless
 expect "run ARGS" "$game --frames 2" ./dev run --frames 2
+expect "cross-test arm64 -- CTEST ARGS" "ctest --test-dir build/cross-arm64 --output-on-failure -j2 -R Phone" \
+  env CMAKE_BUILD_PARALLEL_LEVEL=2 ./dev cross-test arm64 -- -R Phone
+expect "cross-test without an architecture" "usage: ./dev cross-test arm64 [ctest args]" ./dev cross-test
 exit $fail

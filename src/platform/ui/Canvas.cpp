@@ -7,6 +7,7 @@
 #include "platform/RenderSystem.h"
 #include "platform/Screen.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -252,6 +253,7 @@ std::vector<Canvas*> UiSystem::DrawOrder() const {
 void UiSystem::UpdateCanvases() {
     for (auto& r : canvases_)
         if (Canvas* c = r.Get(); c && c->IsActiveAndEnabled() && c->IsRootCanvas()) c->UpdateRoot();
+    ui::ApplyScreenFits();
 }
 
 void UiSystem::Paint(Painter& painter) {

@@ -140,6 +140,7 @@ DesktopAdMediation::DesktopAdMediation(DesktopAdSettings settings) : impl_(std::
     impl_->rng.seed(settings.seed);
 }
 DesktopAdMediation::~DesktopAdMediation() {
+    if (impl_->show.active) Device::EndOwnFullScreen();
     DesktopOverlay::Unregister(this);
 }
 DesktopAdSettings& DesktopAdMediation::Settings() { return impl_->settings; }
@@ -206,7 +207,9 @@ void DesktopAdMediation::ShowAd(AdFormat format, const std::string& id, const st
         return;
     }
     DesktopOverlay::Register(this);
-    // A full-screen ad takes the player out of the game and back, as on a phone.
+    // A full-screen ad takes the player out of the game and back, as on a phone; the game
+    // knows it is its own screen that did.
+    Device::BeginOwnFullScreen();
     Device::NotifyApplicationPause(true);
     impl_->show.Begin(format, id, placement,
                       IsRewardedFormat(format) ? impl_->settings.rewardedSeconds : impl_->settings.interstitialSeconds);
@@ -249,6 +252,7 @@ void DesktopAdMediation::Close() {
     std::string id = s.adUnitId;
     impl_->worker.Post([this, f, id, info] { Events(f).OnAdHidden.Raise(id, info); });
     Device::NotifyApplicationPause(false);
+    Device::EndOwnFullScreen();
 }
 
 void DesktopAdMediation::Tap(Vector2 p) {
@@ -358,6 +362,7 @@ DesktopAppOpenAds::DesktopAppOpenAds(DesktopAdSettings settings) : impl_(std::ma
     impl_->pauseToken = Device::OnApplicationPause().Add([this](bool paused) { OnAppForegroundChanged.Raise(!paused); });
 }
 DesktopAppOpenAds::~DesktopAppOpenAds() {
+    if (impl_->show.active) Device::EndOwnFullScreen();
     Device::OnApplicationPause().Remove(impl_->pauseToken);
     DesktopOverlay::Unregister(this);
 }
@@ -403,6 +408,7 @@ void DesktopAppOpenAds::ShowAd(const std::string& id) {
         return;
     }
     DesktopOverlay::Register(this);
+    Device::BeginOwnFullScreen();
     impl_->show.Begin(AdFormat::AppOpen, id, "", impl_->settings.interstitialSeconds);
     AdInfo paid = info;
     paid.revenue = impl_->settings.revenuePerImpression;
@@ -418,6 +424,7 @@ void DesktopAppOpenAds::Close() {
     auto& s = impl_->show;
     if (!s.CanClose()) return;
     s.active = false;
+    Device::EndOwnFullScreen();
     AdInfo info;
     info.adUnitId = s.adUnitId;
     info.format = AdFormat::AppOpen;
