@@ -172,6 +172,7 @@ void BaseShell::Attack() {
 }
 
 void BaseShell::EndAttack() {
+    ++attackPhasesEnded;
     if (auto* w = leftWeapon.Get()) w->StopAllRoutines();
     if (auto* w = rightWeapon.Get()) w->StopAllRoutines();
 }

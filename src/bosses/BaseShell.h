@@ -68,6 +68,7 @@ public:
     bool isDestroyed = false;
     bool isGameOver = false;
     Ref<HideObjects> hider;
+    int attackPhasesEnded = 0;   // times the attack state was left (a pattern knows its phase by it)
 
     StateMachine bossStateMachine;
     std::unique_ptr<StandState> standState;

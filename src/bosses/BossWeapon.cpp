@@ -123,6 +123,18 @@ float PacedAttack::HealthFraction() const {
     return s->health / s->MaxHealth;
 }
 
+void PacedAttack::BeginRunning() {
+    running_ = true;
+    BaseShell* s = Shell();
+    phase_ = s ? s->attackPhasesEnded : -1;
+}
+
+bool PacedAttack::IsRunning() const {
+    if (!running_) return false;
+    BaseShell* s = Shell();
+    return s && s->attackPhasesEnded == phase_;
+}
+
 int PacedAttack::Fury() const { return FuryAt(furyAt, HealthFraction()); }
 
 float PacedAttack::Paced(float seconds) const {

@@ -152,15 +152,18 @@ public:
     float WindUp() const;
     // What the bot should keep out of while this pattern runs (nothing by default).
     virtual void Threats(std::vector<AttackThreat>& out) const { (void)out; }
-    bool IsRunning() const { return running_; }
+    // Started in the boss's present attack phase and not finished (an attack phase cut short, by
+    // the boss's death say, ends it too).
+    bool IsRunning() const;
+    int KeyFrames() const { return signals_; }   // key frames of its animation seen so far
 
 protected:
     // The flying ship's transform, null when none flies.
     static Transform* Ship();
     float HealthFraction() const;
     void Play(const AudioClipRef& clip) const;
-    // Marks the pattern running (for Threats) until EndRunning or the next start.
-    void BeginRunning() { running_ = true; }
+    // Marks the pattern running (for Threats) until EndRunning or the end of the attack phase.
+    void BeginRunning();
     void EndRunning() { running_ = false; }
     // The end of every pattern: not running, the boss back to its move state.
     void Finish() {
@@ -179,6 +182,7 @@ protected:
 
 private:
     bool running_ = false;
+    int phase_ = -1;
     int signals_ = 0;
 };
 
