@@ -8,7 +8,8 @@
 //       second without drawing and with drawing, the two runs alternating; and the worst and
 //       99th-percentile frame (its work: events, world step, drawing) of each
 //   BM_AutoplayBossLevel_Drawn/N  the boss level N (9 the eye, 10 the Anubis, 11 the Ronin, 12 the
-//       excavator) the same way, as --level N starts it
+//       excavator, 13 the Shaman, 14 the Watcher, 15 the plasma reactor, 16 the gun machine) the
+//       same way, as --level N starts it
 //   BM_FirstLaunchLevel_SlowDiskVsDisk  the same level 1, drawn, on a disk whose every sync
 //       takes 200 ms, against the same run on the machine's disk: the worst frames of both
 //   BM_HomePanels_OpenVsHome      each home panel open (the spin panel with its reel turning)
@@ -346,7 +347,7 @@ void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
     state.counters["victories"] = victories;
     state.counters["game_s"] = gameSeconds / runs;
 }
-BENCHMARK(BM_AutoplayBossLevel_Drawn)->Arg(9)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoplayBossLevel_Drawn)->DenseRange(9, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- a crowded frame ---------------------------------------------------------------------------
 
