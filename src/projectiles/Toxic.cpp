@@ -171,7 +171,8 @@ void ToxicZoneController::Vanish() {
 void ToxicZoneController::FixedUpdate() {
     if (fading_) return;
     auto* gc = GameController::Instance.Get();
-    if ((ownerAlive && !ownerAlive()) || (gc && gc->State != GameState::PLAYING)) {
+    const bool levelOver = gc && (gc->State == GameState::VICTORY || gc->State == GameState::GAMEOVER);
+    if ((ownerAlive && !ownerAlive()) || levelOver) {
         Vanish();
         return;
     }

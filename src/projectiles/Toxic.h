@@ -11,7 +11,8 @@
 //
 // ToxicZoneController: a pool of poison on the field. It shows faintly for `armTime` seconds (a
 // warning, harmless), then poisons the ship while the ship is inside, every `tick` seconds, until
-// it fades after `lifeTime`; it fades at once when the level stops or its owner is gone.
+// it fades after `lifeTime`; it fades at once when the level ends or its owner is gone (a pause
+// leaves it as it is).
 #include <functional>
 #include <string>
 

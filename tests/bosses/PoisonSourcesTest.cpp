@@ -100,6 +100,10 @@ TEST_F(PoisonTest, APoolWarnsFirstPoisonsTheShipInsideAndFades) {
     EXPECT_TRUE(zone->IsArmed());
     EXPECT_TRUE(effect->IsPoisoned());
     EXPECT_EQ(starts, 1);
+    Game().State = GameState::PAUSE;  // a pause leaves the pool as it is
+    Frames(2);
+    EXPECT_FALSE(zone->IsFading());
+    Game().State = GameState::PLAYING;
     // Standing in it keeps the poison on; stepping out lets it wear off.
     Seconds(2);
     EXPECT_TRUE(effect->IsPoisoned());
