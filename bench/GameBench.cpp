@@ -8,8 +8,9 @@
 //       second without drawing and with drawing, the two runs alternating; and the worst and
 //       99th-percentile frame (its work: events, world step, drawing) of each
 //   BM_AutoplayBossLevel_Drawn/N  the boss level N (9 the eye, 10 the Anubis, 11 the Ronin, 12 the
-//       excavator, 13 the Shaman, 14 the Watcher, 15 the plasma reactor, 16 the gun machine) the
-//       same way, as --level N starts it
+//       excavator, 13 the Shaman, 14 the Watcher, 15 the plasma reactor, 16 the gun machine)
+//       the same way, as --level N starts it: one undrawn run and three drawn runs of the same
+//       frames, with each frame's fastest drawn run and the boss fight's frames
 //   BM_FirstLaunchLevel_SlowDiskVsDisk  the same level 1, drawn, on a disk whose every sync
 //       takes 200 ms, against the same run on the machine's disk: the worst frames of both
 //   BM_HomePanels_OpenVsHome      each home panel open (the spin panel with its reel turning)
@@ -32,6 +33,7 @@
 #include "PairedTiming.h"
 #include "app/ApplicationStart.h"
 #include "app/GameLaunch.h"
+#include "bosses/BaseShell.h"
 #include "bosses/DarknightController.h"
 #include "bot/AutoPlay.h"
 #include "core/GameController.h"
@@ -118,9 +120,16 @@ struct LevelRun {
     int frames = 0;
     double wallMs = 0;
     std::vector<double> frameMs;
+    std::vector<bool> bossFight;   // a boss was fighting during the frame (boss levels)
     bool victory = false;
     int worstAt = 0;
 };
+
+bool BossFighting() {
+    for (auto* b : World::Get().FindObjectsOfType<BaseShell>())
+        if (b->isActive && !b->IsInDestroyState()) return true;
+    return false;
+}
 
 // level 0: the stored level of a fresh store (level 1); otherwise that level, as --level N starts it.
 LevelRun PlayLevel(bool draw, int level = 0) {
@@ -134,6 +143,7 @@ LevelRun PlayLevel(bool draw, int level = 0) {
         app->Frame();
         double ms = Ms(Clock::now() - t0);
         r.frameMs.push_back(ms);
+        if (level > 0) r.bossFight.push_back(BossFighting());
         r.wallMs += ms;
         ++r.frames;
     }
@@ -318,29 +328,54 @@ void BM_DarkLayer_OnVsOff(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkLayer_OnVsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A boss level (9: the eye, 10: the Anubis, 11: the Ronin, 12: the excavator) played by the bot
-// from a fresh store, drawn: its worst and 99th-percentile frame (loading, scene load and level
-// start included); the undrawn run of the same level alternates with it.
+// A boss level (9: the eye, 10: the Anubis, 11: the Ronin, 12: the excavator, 13: the Shaman, 14:
+// the Watcher, 15: the plasma reactor, 16: the gun machine) played by the bot
+// from a fresh store: one undrawn run, then three drawn runs of the very same frames (a fixed step
+// and seed make them the same game). Reported: the worst and 99th-percentile drawn frame of any
+// run (loading, scene load, level start, the power-up choice and the fight included); the same of
+// each frame's fastest of the three runs, which leaves out what a shared machine's other work adds
+// to a frame now and then; and the worst of those over the boss fight's frames alone.
 void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
     const int level = int(state.range(0));
-    double worst = 0, p99 = 0, worstUndrawn = 0, drawnWall = 0, undrawnWall = 0, gameSeconds = 0;
-    int worstFrame = 0, victories = 0, runs = 0;
+    double worst = 0, p99 = 0, worstOfBest = 0, p99OfBest = 0, worstFight = 0, worstUndrawn = 0;
+    double drawnWall = 0, undrawnWall = 0, gameSeconds = 0;
+    int worstFrame = 0, worstOfBestFrame = 0, victories = 0, runs = 0;
     for (auto _ : state) {
         LevelRun u = PlayLevel(false, level);
-        LevelRun d = PlayLevel(true, level);
         undrawnWall += u.wallMs;
-        drawnWall += d.wallMs;
-        gameSeconds += double(d.frames) / 60.0;
-        victories += int(u.victory) + int(d.victory);
-        for (size_t i = 0; i < d.frameMs.size(); ++i)
-            if (d.frameMs[i] > worst) { worst = d.frameMs[i]; worstFrame = int(i); }
-        p99 = std::max(p99, Percentile(d.frameMs, 0.99));
+        victories += int(u.victory);
         for (double ms : u.frameMs) worstUndrawn = std::max(worstUndrawn, ms);
+        std::vector<double> best;
+        std::vector<bool> fight;
+        for (int k = 0; k < 3; ++k) {
+            LevelRun d = PlayLevel(true, level);
+            drawnWall += d.wallMs / 3;
+            victories += int(d.victory);
+            if (k == 0) {
+                gameSeconds += double(d.frames) / 60.0;
+                best = d.frameMs;
+                fight = d.bossFight;
+            }
+            for (size_t i = 0; i < d.frameMs.size(); ++i)
+                if (d.frameMs[i] > worst) { worst = d.frameMs[i]; worstFrame = int(i); }
+            p99 = std::max(p99, Percentile(d.frameMs, 0.99));
+            best.resize(std::min(best.size(), d.frameMs.size()));
+            for (size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], d.frameMs[i]);
+        }
+        for (size_t i = 0; i < best.size(); ++i) {
+            if (best[i] > worstOfBest) { worstOfBest = best[i]; worstOfBestFrame = int(i); }
+            if (i < fight.size() && fight[i]) worstFight = std::max(worstFight, best[i]);
+        }
+        p99OfBest = std::max(p99OfBest, Percentile(best, 0.99));
         ++runs;
     }
     state.counters["drawn_worst_ms"] = worst;
     state.counters["drawn_worst_at"] = worstFrame;
     state.counters["drawn_p99_ms"] = p99;
+    state.counters["best_of_3_worst_ms"] = worstOfBest;
+    state.counters["best_of_3_worst_at"] = worstOfBestFrame;
+    state.counters["best_of_3_p99_ms"] = p99OfBest;
+    state.counters["best_of_3_fight_worst_ms"] = worstFight;
     state.counters["undrawn_worst_ms"] = worstUndrawn;
     state.counters["drawn_x_realtime"] = gameSeconds / (drawnWall / 1e3);
     state.counters["ratio"] = drawnWall / undrawnWall;
