@@ -55,8 +55,8 @@ float ShamanPattern::AimAtShip(Vector3 from) const {
     return std::clamp(a, -maxAim, maxAim);
 }
 
-GameObject* ShamanPattern::Orb(const std::string& path, Vector3 at, float angle) const {
-    return SpawnArmed(path, at, angle);
+GameObject* ShamanPattern::Orb(const AssetRef<Template>& bullet, Vector3 at, float angle) const {
+    return SpawnArmed(bullet, at, angle);
 }
 
 void ShamanPattern::GrowGlow(float seconds) const {

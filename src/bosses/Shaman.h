@@ -33,7 +33,7 @@ protected:
     Vector3 Muzzle() const;
     // Degrees from straight down to the ship (0 when no ship flies), clamped to maxAim.
     float AimAtShip(Vector3 from) const;
-    GameObject* Orb(const std::string& path, Vector3 at, float angle) const;
+    GameObject* Orb(const AssetRef<Template>& bullet, Vector3 at, float angle) const;
     void GrowGlow(float seconds) const;
     void DropGlow() const;
 };

@@ -62,7 +62,7 @@ void SungMay::TurnTo(float angle, float seconds) {
     else Tween::RotateZ(p, angle, seconds).SetEase(Ease::OutQuad).SetTarget(p);
 }
 
-GameObject* SungMay::FireBarrel(int i, const std::string& bullet, float damage, float angle) {
+GameObject* SungMay::FireBarrel(int i, const AssetRef<Template>& bullet, float damage, float angle) {
     GameObject* go = SpawnTemplate(bullet, BarrelPosition(i), angle);
     if (go && damage > 0)
         if (auto* bc = go->GetComponent<BulletController>()) bc->Damage = damage;

@@ -33,7 +33,7 @@ public:
     float PodAngle() const;
     void TurnTo(float angle, float seconds);
     // Fires the bullet template from barrel i (in turn beyond the count) along `angle`.
-    GameObject* FireBarrel(int i, const std::string& bullet, float damage, float angle);
+    GameObject* FireBarrel(int i, const AssetRef<Template>& bullet, float damage, float angle);
     void ShowAim(bool on);
     bool IsAiming() const { return aiming_; }
     void UpdateAim();   // keeps the aim line on the pod's present aim

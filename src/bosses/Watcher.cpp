@@ -161,7 +161,7 @@ void WatcherEyeController::HideBeam() {
     if (auto* b = beam.Get()) b->SetEnabled(false);
 }
 
-GameObject* WatcherEyeController::Fire(const std::string& bullet, float damage, float offset) {
+GameObject* WatcherEyeController::Fire(const AssetRef<Template>& bullet, float damage, float offset) {
     GameObject* go = SpawnTemplate(bullet, transform()->Position(), angle_ + offset);
     if (go && damage > 0)
         if (auto* bc = go->GetComponent<BulletController>()) bc->Damage = damage;

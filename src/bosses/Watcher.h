@@ -53,7 +53,7 @@ public:
     void HideBeam();
     bool IsBeaming() const { return beaming_; }
     // A bullet from the eye along the locked line turned by `offset` degrees.
-    GameObject* Fire(const std::string& bullet, float damage, float offset = 0);
+    GameObject* Fire(const AssetRef<Template>& bullet, float damage, float offset = 0);
     // Distance from a point to the locked line (from the eye outwards).
     float DistanceToLine(Vector2 p) const;
 
@@ -137,7 +137,7 @@ public:
 class WatcherSAttack2 : public WatcherPattern {
     SW_COMPONENT(WatcherSAttack2)
 public:
-    std::string floatingEye;   // template with a WatcherEyeController
+    AssetRef<Template> floatingEye;   // template with a WatcherEyeController
     std::vector<Vector2> places{{-3.2f, 0.5f}, {-1.6f, 1.4f}, {0, 1.8f}, {1.6f, 1.4f}, {3.2f, 0.5f}};
     float stagger = 0.35f;     // s between eyes
     float beamTime = 0.35f;

@@ -40,7 +40,7 @@ void NormalToxicBulletController::OnTriggerEnter2D(Collider2D* other) {
     GameObject* go = ContactObject(other);
     if (used_ || !go || !go->CompareTag("Player")) return;
     used_ = true;   // one poisoning per shot, even when it grazes two of the ship's colliders
-    if (!particle.empty()) SpawnTemplate(particle, transform()->Position());
+    SpawnTemplate(particle, transform()->Position());
     RaisePoison(toxicDamageRate);
 }
 
@@ -69,7 +69,7 @@ void ToxicBulletController::Launch(Vector3 to, float seconds) {
     launched_ = true;
     landed_ = false;
     if (auto* m = marker_.Get()) Destroy(m);
-    marker_ = markerObject.empty() ? nullptr : SpawnTemplate(markerObject, to_);
+    marker_ = SpawnTemplate(markerObject, to_);
 }
 
 float ToxicBulletController::Progress() const {
@@ -97,9 +97,8 @@ void ToxicBulletController::Land() {
             RaisePoison(toxicDamageRate);
         }
     }
-    if (!zoneObject.empty())
-        if (GameObject* zone = SpawnTemplate(zoneObject, to_))
-            if (auto* z = zone->GetComponent<ToxicZoneController>()) z->ownerAlive = ownerAlive;
+    if (GameObject* zone = SpawnTemplate(zoneObject, to_))
+        if (auto* z = zone->GetComponent<ToxicZoneController>()) z->ownerAlive = ownerAlive;
     Destroy(gameObject());
 }
 

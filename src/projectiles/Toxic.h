@@ -24,7 +24,7 @@ class NormalToxicBulletController : public BulletController {
     SW_COMPONENT(NormalToxicBulletController)
 public:
     float toxicDamageRate = 6;   // health per second while the poison lasts
-    std::string particle;        // template shown where it hits
+    AssetRef<Template> particle;        // template shown where it hits
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -38,8 +38,8 @@ private:
 class ToxicBulletController : public BulletController {
     SW_COMPONENT(ToxicBulletController)
 public:
-    std::string zoneObject;      // left where it lands (a ToxicZoneController)
-    std::string markerObject;    // shown at the landing point during the flight
+    AssetRef<Template> zoneObject;      // left where it lands (a ToxicZoneController)
+    AssetRef<Template> markerObject;    // shown at the landing point during the flight
     float flightTime = 1;        // s; never under 0.5: the mark is the warning
     float arcHeight = 1.5f;      // world units above the straight line at mid-flight
     float splashRadius = 0.7f;
