@@ -1,5 +1,11 @@
-// One fixed step of trigger physics against the same pair finding written directly on one Box2D
-// dynamic tree, both timed alternately in the same loop (counters ours_us, base_us, ratio):
+// One fixed step of trigger physics against the same pair finding written directly on Box2D
+// dynamic trees, timed alternately in the same loop, against two baselines:
+//   plain tree (base_us, ratio)   every collider in one tree, the layer matrix applied to the
+//                                 candidates each query finds
+//   layer-aware trees (layered_us, ratio_layered)  what a careful Box2D user writes: one tree per
+//                                 layer, each moving collider querying only the trees of the
+//                                 layers its own layer meets
+// The scenes:
 //   BM_TriggerStep_OursVsRawTree    2,500 moving circles + 500 still boxes, all on one layer
 //   BM_CrowdedStep_OursVsRawTree    the real player bullet template x2,500 (its layer never meets
 //                                   itself) + 500 still boxes on the enemy layer; the baseline
@@ -82,12 +88,15 @@ bool RawOverlap(const RawBody& a, const RawBody& b) {
 }
 
 struct RawWorld {
-    b2DynamicTree tree;
+    // Plain: every body in trees[0]. Layered: each body in the tree of its layer.
+    bool layered;
+    b2DynamicTree trees[32];
+    std::vector<int> meets[32];   // layered: the layers whose trees a body of each layer queries
     std::vector<RawBody> bodies;
     std::vector<uint64_t> pairs, previous, diff;
     long begun = 0;
 
-    explicit RawWorld(const Scene& scene) : bodies(BULLETS + OTHERS) {
+    RawWorld(const Scene& scene, bool layeredTrees) : layered(layeredTrees), bodies(BULLETS + OTHERS) {
         for (int i = 0; i < BULLETS + OTHERS; ++i) {
             RawBody& b = bodies[size_t(i)];
             b.circle = i < BULLETS;
@@ -98,20 +107,30 @@ struct RawWorld {
             b.p.SetAsBox(scene.layout.otherSize / 2, scene.layout.otherSize / 2);
             b.p.m_radius = 0;
             b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
-            b.proxy = tree.CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(i)));
+            b.proxy = Tree(b.layer).CreateProxy(b.aabb, reinterpret_cast<void*>(intptr_t(i)));
             b.moved = b.circle;
         }
+        if (layered) {
+            std::vector<bool> used(32, false);
+            for (auto& b : bodies) used[size_t(b.layer)] = true;
+            for (int a = 0; a < 32; ++a)
+                for (int o = 0; o < 32; ++o)
+                    if (used[size_t(o)] && !Physics2D::GetIgnoreLayerCollision(a, o)) meets[a].push_back(o);
+        }
     }
+    b2DynamicTree& Tree(int layer) { return trees[layered ? layer : 0]; }
     struct Query {
         RawWorld* w;
         int self;
+        b2DynamicTree* tree;
         bool QueryCallback(int32 id) {
-            int o = int(reinterpret_cast<intptr_t>(w->tree.GetUserData(id)));
+            int o = int(reinterpret_cast<intptr_t>(tree->GetUserData(id)));
             if (o == self) return true;
             RawBody& a = w->bodies[size_t(self)];
             RawBody& b = w->bodies[size_t(o)];
             if (b.moved && o < self) return true;
-            if (!b2TestOverlap(a.aabb, b.aabb) || Physics2D::GetIgnoreLayerCollision(a.layer, b.layer) ||
+            // The layered trees hold only layers that meet; the plain tree checks the matrix.
+            if (!b2TestOverlap(a.aabb, b.aabb) || (!w->layered && Physics2D::GetIgnoreLayerCollision(a.layer, b.layer)) ||
                 !RawOverlap(a, b))
                 return true;
             int lo = std::min(self, o), hi = std::max(self, o);
@@ -124,35 +143,44 @@ struct RawWorld {
         b2Vec2 old = b.xf.p;
         b.xf.p.Set(p.x, p.y);
         b.shape()->ComputeAABB(&b.aabb, b.xf, 0);
-        tree.MoveProxy(b.proxy, b.aabb, b.xf.p - old);
+        Tree(b.layer).MoveProxy(b.proxy, b.aabb, b.xf.p - old);
     }
     // Bullets overlapping a circle, exactly (as Physics2D::OverlapCircle on the bullet layer).
     int QueryCircle(Vector2 centre, float radius) {
         struct Q {
             RawWorld* w;
+            b2DynamicTree* tree;
             b2CircleShape probe;
             b2Transform xf;
             b2AABB box;
             int found = 0;
             bool QueryCallback(int32 id) {
-                int o = int(reinterpret_cast<intptr_t>(w->tree.GetUserData(id)));
+                int o = int(reinterpret_cast<intptr_t>(tree->GetUserData(id)));
                 RawBody& b = w->bodies[size_t(o)];
                 if (b.layer != w->bodies[0].layer || !b2TestOverlap(box, b.aabb)) return true;
                 if (b2TestOverlap(&probe, 0, b.shape(), 0, xf, b.xf)) ++found;
                 return true;
             }
-        } q{this, {}, {}, {}};
+        } q{this, &Tree(bodies[0].layer), {}, {}, {}};
         q.probe.m_radius = radius;
         q.xf.Set({centre.x, centre.y}, 0);
         q.probe.ComputeAABB(&q.box, q.xf, 0);
-        tree.Query(&q, q.box);
+        q.tree->Query(&q, q.box);
         return q.found;
     }
     void FindPairs() {
         pairs.clear();
         for (int i = 0; i < BULLETS; ++i) {
-            Query q{this, i};
-            tree.Query(&q, bodies[size_t(i)].aabb);
+            const RawBody& b = bodies[size_t(i)];
+            if (!layered) {
+                Query q{this, i, &trees[0]};
+                trees[0].Query(&q, b.aabb);
+                continue;
+            }
+            for (int layer : meets[b.layer]) {
+                Query q{this, i, &trees[layer]};
+                trees[layer].Query(&q, b.aabb);
+            }
         }
         std::sort(pairs.begin(), pairs.end());
         diff.clear();
@@ -173,19 +201,27 @@ public:
     void OnTriggerExit2D(Collider2D*) override { ++exits; }
 };
 
-// One step of each, alternately; only the steps are timed (moving the bullets is not). With
-// `query`, each step is followed by one overlap query of the bullets, timed with the step.
+// One step of each, alternately (ours, the plain tree, the layer-aware trees); only the steps are
+// timed (moving the bullets is not). With `query`, each step is followed by one overlap query of
+// the bullets, timed with the step.
 void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform*>& bullets, bool query = false) {
-    RawWorld raw(scene);
+    RawWorld raw(scene, false), layered(scene, true);
     raw.FindPairs();
+    layered.FindPairs();
     auto& physics = World::Get().Service<Physics2DWorld>();
     physics.Step();
     Counter::enters = 0;
-    raw.begun = 0;
+    raw.begun = layered.begun = 0;
     PairedTiming timing;
+    double layeredSeconds = 0;
     const Vector2 probe(scene.layout.width / 2, scene.layout.height / 2);
     const uint32_t bulletMask = 1u << scene.layout.bulletLayer;
-    long oursFound = 0, rawFound = 0;
+    long oursFound = 0, rawFound = 0, layeredFound = 0;
+    auto stepRaw = [&](RawWorld& w, long& found) {
+        for (int i = 0; i < BULLETS; ++i) w.Move(i, scene.bulletPos[size_t(i)]);
+        w.FindPairs();
+        if (query) found += w.QueryCircle(probe, 2.0f);
+    };
     for (auto _ : state) {
         for (int i = 0; i < BULLETS; ++i) {
             Vector2 p = scene.Advance(i);
@@ -195,19 +231,24 @@ void RunInterleaved(benchmark::State& state, Scene& scene, std::vector<Transform
         physics.Step();
         if (query) oursFound += long(Physics2D::OverlapCircleAll(probe, 2.0f, bulletMask).size());
         auto t1 = Clock::now();
-        for (int i = 0; i < BULLETS; ++i) raw.Move(i, scene.bulletPos[size_t(i)]);
-        raw.FindPairs();
-        if (query) rawFound += raw.QueryCircle(probe, 2.0f);
-        timing.Add(t0, t1, Clock::now());
+        stepRaw(raw, rawFound);
+        auto t2 = Clock::now();
+        stepRaw(layered, layeredFound);
+        layeredSeconds += std::chrono::duration<double>(Clock::now() - t2).count();
+        timing.Add(t0, t1, t2);
     }
     double n = double(state.iterations());
     timing.Report(state, "us");
+    state.counters["layered_us"] = layeredSeconds / n * 1e6;
+    state.counters["ratio_layered"] = layeredSeconds > 0 ? timing.ours / layeredSeconds : 0;
     state.counters["touching"] = double(physics.OverlapCount());
     state.counters["raw_touching"] = double(raw.previous.size());
+    state.counters["layered_touching"] = double(layered.previous.size());
     state.counters["begun_per_step"] = double(raw.begun) / n;
     if (query) {
         state.counters["found"] = double(oursFound) / n;
         state.counters["raw_found"] = double(rawFound) / n;
+        state.counters["layered_found"] = double(layeredFound) / n;
     }
     World::Reset();
 }

@@ -16,7 +16,7 @@ void DarknightController::Fields(FieldVisitor& v) {
 }
 
 void DarknightController::Start() {
-    if (!layer) layer = gameObject()->GetComponent<SpriteRenderer>();
+    if (!layer) layer = gameObject()->GetComponent<ColorLayer>();
     if (auto* l = layer.Get()) l->color.a = 0;
     auto* ev = Events();
     if (!ev) return;
@@ -41,7 +41,7 @@ void DarknightController::OnDestroy() {
 float DarknightController::Alpha() const { return layer ? layer->color.a : 0; }
 
 void DarknightController::FadeTo(float alpha, float duration) {
-    SpriteRenderer* l = layer.Get();
+    ColorLayer* l = layer.Get();
     if (!l) return;
     Tween::KillTarget(l);
     if (duration <= 0) {

@@ -9,7 +9,7 @@
 // combo, the vanish and the reappearance) are bound in content to Attack2Event, OnFinishAnim,
 // Disappear and EndAttack. The older set (roninAttack1 ... roninSpecialAttack2) swings a separate
 // sword object with tweens and announces itself with toasts. Content decides which sit in the
-// weapon's lists. docs/RONIN.md tells each pattern's steps and the ideas behind the open ones.
+// weapon's lists. docs/BOSSES.md tells each pattern's steps and the ideas behind the open ones.
 //
 // Terms: the boss body is the transform of the pattern component, which sits on the boss's root
 // object, so tweening it moves the boss. The aim angle turns a shot towards the ship but never

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 
 #include "platform/Device.h"
@@ -129,6 +130,19 @@ struct Application::Impl {
     void OutputSize(int& w, int& h) const {
         w = h = 0;
         if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
+    }
+
+    // The surface a software renderer draws into: ours when headless, the window's otherwise
+    // (the software renderer draws straight into the window surface); null when accelerated.
+    SDL_Surface* SoftwareSurface() const {
+        if (surface) return surface;
+        if (!window || vsync) return nullptr;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE)) return nullptr;
+        SDL_Surface* s = SDL_GetWindowSurface(window);
+        int ow, oh;
+        OutputSize(ow, oh);
+        return s && s->w == ow && s->h == oh ? s : nullptr;
     }
 
     void UpdateLayout() {
@@ -340,12 +354,14 @@ bool Application::Init() {
 void Application::Frame(const std::string& captureTo) {
     auto& d = *impl_;
     if (!d.renderer) return;
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
     if (d.window || d.eventsInit) d.PumpEvents(quit_);
     // Hooks of the current world (a fresh one after World::Reset gets them too).
     Input::InstallFrameHook();
     RenderSystem::Get();
 
     d.UpdateLayout();
+    d.painter->SetSoftwareSurface(d.SoftwareSurface());
     // A headless frame nobody looks at is not rasterized (its logic runs all the same).
     bool drawn = d.window || options_.drawFrames || !captureTo.empty();
     Painter::StartFrame(!captureTo.empty());
@@ -380,8 +396,13 @@ void Application::Frame(const std::string& captureTo) {
 
     if (!captureTo.empty()) SaveScreenshot(captureTo);
     if (!d.window && drawn) Flush();  // nothing presents the offscreen target, so run its queue here
+    if (d.window && drawn) SDL_RenderPresent(d.renderer);
+    if (!options_.frameTimes.empty()) {
+        // Kept in memory and written when the run ends: no file work inside the frames timed.
+        double ms = double(SDL_GetPerformanceCounter() - frameStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        frameTimes_.push_back({ms, drawn});
+    }
     if (d.window) {
-        if (drawn) SDL_RenderPresent(d.renderer);
         // The game may ask for a frame rate of its own (Device); the option is the default.
         int fps = Device::TargetFrameRate() > 0 ? Device::TargetFrameRate() : options_.targetFrameRate;
         if (!d.vsync && fps > 0) {
@@ -410,7 +431,29 @@ int Application::Run() {
         Frame(shot);
         if (!shot.empty() && !std::ifstream(shot)) ok = false;
     }
+    if (!options_.frameTimes.empty() && !WriteFrameTimes()) ok = false;
     return ok ? 0 : 1;
+}
+
+bool Application::WriteFrameTimes() const {
+    std::ofstream out(options_.frameTimes, std::ios::trunc);
+    if (!out) {
+        Log::Error("frame times: cannot write '{}'", options_.frameTimes);
+        return false;
+    }
+    out << "frame,ms,drawn\n";
+    char line[64];
+    for (size_t i = 0; i < frameTimes_.size(); ++i) {
+        std::snprintf(line, sizeof line, "%zu,%.3f,%d\n", i, frameTimes_[i].ms, frameTimes_[i].drawn ? 1 : 0);
+        out << line;
+    }
+    out.flush();
+    if (!out) {
+        Log::Error("frame times: writing '{}' failed", options_.frameTimes);
+        return false;
+    }
+    Log::Info("frame times: {} frames written to {}", frameTimes_.size(), options_.frameTimes);
+    return true;
 }
 
 bool Application::SaveScreenshot(const std::string& path) {

@@ -16,6 +16,7 @@
 // window too, ends its drag; mouse events made from touches never count twice.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Screen.h"
@@ -40,6 +41,10 @@ struct AppOptions {
     ScreenInsets safeInsets;
     // Darkens the covered edges as the hardware would (desktop: to see what a phone hides).
     bool shadeInsets = false;
+    // A file to write each frame's time to ("frame,ms,drawn" lines: the frame's number from 0, its
+    // wall time from its events to its present in milliseconds, 1 when it drew its picture), at
+    // the end of the run; empty writes none.
+    std::string frameTimes;
 };
 
 struct ScreenLayout {
@@ -71,6 +76,11 @@ public:
     int Run();
     // One frame: events, World::Step, present. captureTo: also write this PNG of the frame.
     void Frame(const std::string& captureTo = {});
+    // The frames recorded so far when AppOptions::frameTimes is set (oldest first).
+    struct FrameTime { double ms; bool drawn; };
+    const std::vector<FrameTime>& FrameTimes() const { return frameTimes_; }
+    // Writes the record to AppOptions::frameTimes (Run does so when it ends). False when it cannot.
+    bool WriteFrameTimes() const;
 
     bool SaveScreenshot(const std::string& pngPath);
     // Carries out the drawing queued so far (the renderer batches commands until then).
@@ -96,6 +106,7 @@ private:
     AppOptions options_;
     bool quit_ = false;
     int frame_ = 0;
+    std::vector<FrameTime> frameTimes_;
 };
 
 }  // namespace sw

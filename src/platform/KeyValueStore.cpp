@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <climits>
 #include <ctime>
 #include <limits>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/Log.h"
 #include "platform/Storage.h"
@@ -97,16 +101,129 @@ bool IsDamageCode(int rc) {
 
 }  // namespace
 
+// --- the file layer: every sync of the store goes through Storage::BeforeSync -----------------
+
+// A thin layer over the platform's own file system for SQLite: everything is passed through, and
+// each sync (and each delete that syncs its directory) is announced to Storage first, so tests
+// can see on which thread the store syncs and make the disk slow.
+namespace diskvfs {
+
+constexpr const char* NAME = "sw-disk";
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // the platform file, allocated right after this one
+};
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+sqlite3_vfs* gReal = nullptr;
+sqlite3_vfs gVfs;
+sqlite3_io_methods gMethods;
+
+int Close(sqlite3_file* f) {
+    sqlite3_file* r = Real(f);
+    int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    r->pMethods = nullptr;
+    return rc;
+}
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); }
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xWrite(Real(f), b, n, o); }
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) {
+    Storage::BeforeSync();
+    return Real(f)->pMethods->xSync(Real(f), flags);
+}
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); }
+int Unlock(sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int i, int sz, int extend, void volatile** p) {
+    return Real(f)->pMethods->xShmMap(Real(f), i, sz, extend, p);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); }
+void ShmBarrier(sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); }
+int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return Real(f)->pMethods->xUnfetch(Real(f), o, p); }
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->real->pMethods = nullptr;
+    int rc = gReal->xOpen(gReal, name, file->real, flags, outFlags);
+    // Without methods SQLite never calls xClose on it, so a failed open leaves nothing behind.
+    f->pMethods = file->real->pMethods ? &gMethods : nullptr;
+    return rc;
+}
+int Delete(sqlite3_vfs*, const char* name, int syncDir) {
+    if (syncDir) Storage::BeforeSync();
+    return gReal->xDelete(gReal, name, syncDir);
+}
+
+// The layer's name, registered on first use (not as the default).
+const char* Name() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gReal = sqlite3_vfs_find(nullptr);
+        gVfs = *gReal;
+        gVfs.iVersion = std::min(gReal->iVersion, 3);
+        gVfs.zName = NAME;
+        gVfs.pNext = nullptr;
+        gVfs.szOsFile = int(sizeof(File)) + gReal->szOsFile;
+        gVfs.xOpen = Open;
+        gVfs.xDelete = Delete;
+        gMethods = sqlite3_io_methods{3, Close, Read, Write, Truncate, Sync, FileSize, Lock, Unlock, CheckReservedLock,
+                                      FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier,
+                                      ShmUnmap, Fetch, Unfetch};
+        if (sqlite3_vfs_register(&gVfs, 0) != SQLITE_OK) gReal = nullptr;
+    });
+    return gReal ? NAME : nullptr;
+}
+
+}  // namespace diskvfs
+
+// One change as the writer carries it out: a value to store, a key to delete (no value), or
+// everything to delete (no key, no value).
+struct StoreChange {
+    std::string key;
+    std::optional<PrefValue> value;
+    bool all = false;
+};
+
 struct SqliteKeyValueStore::Impl {
+    // --- the frame loop's side (main thread) ---
     std::string path;
     StoreDurability durability;
+    Cache cache;
+    std::string recoveredFrom;
+
+    // --- shared with the writer, under m ---
+    std::mutex m;
+    std::condition_variable wake, progress;
+    struct Job {
+        std::vector<StoreChange> changes;  // committed in one transaction
+        bool checkpoint = false;           // then the log copied into the file and synced
+        uint64_t ticket = 0;
+    };
+    std::deque<Job> jobs;
+    uint64_t queued = 0;        // ticket of the last job queued
+    uint64_t done = 0;          // ticket of the last job carried out
+    bool ready = false;         // the file has been read (cache filled)
+    bool open = false;          // the file is open (false: this run lives in memory)
+    bool failed = false;        // a change could not be stored since the last Flush
+    bool stop = false;
+    std::thread writer;
+
+    // --- the writer's side ---
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    Cache cache;
-    std::string recoveredFrom;
     std::string lastError;
+    Cache loaded;               // what the file held, handed to the cache at ready
 
     ~Impl() { CloseDb(); }
 
@@ -131,71 +248,100 @@ struct SqliteKeyValueStore::Impl {
         return true;
     }
 
+    // Hands what was read to the frame loop's side: the store's constructor waits for this only,
+    // not for the writing that makes a new file a store (a first launch's syncs).
+    void Ready(bool isOpen) {
+        std::lock_guard lock(m);
+        ready = true;
+        open = isOpen;
+        progress.notify_all();
+    }
+
+    // Opens the file and reads it. Reading comes first and writes nothing: an existing store is in
+    // memory as soon as it is read; only then is the file made a store where it is not one yet
+    // (the log mode, the table), which on a first launch means several syncs.
     OpenResult TryOpen() {
-        cache.clear();
+        loaded.clear();
+        std::error_code ec;
+        const bool existing = std::filesystem::exists(path, ec) && std::filesystem::file_size(path, ec) > 0 && !ec;
         int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+                                 diskvfs::Name());
         if (rc != SQLITE_OK) {
             lastError = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
             return IsDamageCode(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* st = nullptr;
+        if (existing) {
+            // Reading the journal mode is the first access to the file: a non-database fails here.
+            rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr);
+            if (rc == SQLITE_OK) rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_ROW) return Fail(rc);
 
-        // Reading the journal mode is the first access to the file: a non-database fails here.
+            // A truncated or overwritten file often opens; the check reads every page.
+            rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+            std::string check;
+            if (rc == SQLITE_OK) {
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    auto* t = sqlite3_column_text(st, 0);
+                    if (t) check += reinterpret_cast<const char*>(t);
+                }
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) return Fail(rc);
+            if (check != "ok") {
+                lastError = "integrity check: " + check.substr(0, 200);
+                return OpenResult::Damaged;
+            }
+
+            rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
+            if (rc == SQLITE_OK) {
+                while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                    auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+                    if (!k) continue;
+                    if (auto v = ReadValue(st, k)) loaded.insert_or_assign(k, std::move(*v));
+                }
+                sqlite3_finalize(st);
+                if (rc != SQLITE_DONE) return Fail(rc);
+            } else {
+                sqlite3_finalize(st);  // a database without our table yet: nothing saved
+            }
+        }
+        return OpenResult::Ok;
+    }
+
+    // Makes the open file a store: log mode, durability, the table, the statements.
+    bool Prepare() {
+        int rc = SQLITE_OK;
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(st);
         std::string mode = (rc == SQLITE_ROW && sqlite3_column_text(st, 0))
                                ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) : "";
         sqlite3_finalize(st);
-        if (rc != SQLITE_ROW) return Fail(rc);
+        if (rc != SQLITE_ROW) {
+            lastError = sqlite3_errmsg(db);
+            return false;
+        }
         if (mode != "wal") {
             lastError = "journal mode is '" + mode + "', not wal";
-            return OpenResult::Unavailable;
+            return false;
         }
-        if (!Exec(durability == StoreDurability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", &rc))
-            return Fail(rc);
-
-        // A truncated or overwritten file often opens; the check reads every page.
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
-        std::string check;
-        if (rc == SQLITE_OK) {
-            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-                auto* t = sqlite3_column_text(st, 0);
-                if (t) check += reinterpret_cast<const char*>(t);
-            }
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return Fail(rc);
-        if (check != "ok") {
-            lastError = "integrity check: " + check.substr(0, 200);
-            return OpenResult::Damaged;
-        }
-
-        if (!Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                  "WITHOUT ROWID", &rc))
-            return Fail(rc);
-
-        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &st, nullptr);
-        if (rc != SQLITE_OK) return Fail(rc);
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (!k) continue;
-            if (auto v = ReadValue(st, k)) cache.insert_or_assign(k, std::move(*v));
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) return Fail(rc);
-
+        if (!Exec(durability == StoreDurability::PowerLoss ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL") ||
+            !Exec("CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                  "WITHOUT ROWID"))
+            return false;
         if (sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1,
                                SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove,
                                nullptr) != SQLITE_OK ||
             sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, SQLITE_PREPARE_PERSISTENT, &removeAll, nullptr) != SQLITE_OK) {
             lastError = sqlite3_errmsg(db);
-            return OpenResult::Unavailable;
+            return false;
         }
-        return OpenResult::Ok;
+        return true;
     }
 
     // One stored row as the value its type column names. A value of another kind (text, null or
@@ -266,6 +412,8 @@ struct SqliteKeyValueStore::Impl {
         return target;
     }
 
+    // The writer's first work: read the file (damaged: move it aside and start afresh), hand it
+    // over, then make it a store.
     void Open() {
         OpenResult r = TryOpen();
         if (r == OpenResult::Damaged) {
@@ -275,8 +423,9 @@ struct SqliteKeyValueStore::Impl {
             Log::Error("saved data: '{}' could not be read as a store ({}); kept as '{}', starting a fresh store",
                        path, err, recoveredFrom.empty() ? std::string("(not moved)") : recoveredFrom);
             if (recoveredFrom.empty()) {
-                cache.clear();
-                return;  // the damaged file is still there: leave it untouched, run in memory
+                loaded.clear();
+                Ready(false);  // the damaged file is still there: leave it untouched, run in memory
+                return;
             }
             lastError.clear();
             r = TryOpen();
@@ -284,6 +433,17 @@ struct SqliteKeyValueStore::Impl {
         if (r != OpenResult::Ok) {
             Log::Error("saved data: cannot open '{}' ({}); this run's changes will not be kept", path, lastError);
             CloseDb();
+            loaded.clear();
+            Ready(false);
+            return;
+        }
+        Ready(true);
+        if (!Prepare()) {
+            Log::Error("saved data: cannot use '{}' ({}); this run's changes will not be kept", path, lastError);
+            CloseDb();
+            std::lock_guard lock(m);
+            open = false;
+            failed = true;
         }
     }
 
@@ -297,15 +457,138 @@ struct SqliteKeyValueStore::Impl {
         }
         return true;
     }
+
+    bool Apply(const StoreChange& c) {
+        if (c.all) return Step(removeAll, "deleting", "*");
+        if (!c.value) {
+            sqlite3_bind_text(remove, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+            return Step(remove, "deleting", c.key);
+        }
+        sqlite3_stmt* st = upsert;
+        sqlite3_bind_text(st, 1, c.key.data(), int(c.key.size()), SQLITE_STATIC);
+        std::visit([&](auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int32_t>) {
+                sqlite3_bind_int(st, 2, int(PrefType::Int));
+                sqlite3_bind_int(st, 3, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                sqlite3_bind_int(st, 2, int(PrefType::Float));
+                sqlite3_bind_double(st, 3, double(v));
+            } else {
+                sqlite3_bind_int(st, 2, int(PrefType::String));
+                sqlite3_bind_text(st, 3, v.data(), int(v.size()), SQLITE_STATIC);
+            }
+        }, *c.value);
+        return Step(st, "writing", c.key);
+    }
+
+    // Commits the changes of several jobs in one transaction (each job's changes then stand or
+    // fall together, as each job asks); if that fails, job by job, so one refused change costs
+    // only its own job.
+    bool Commit(const std::vector<const Job*>& batch) {
+        auto transaction = [&](auto&& each) {
+            if (!Exec("BEGIN IMMEDIATE")) {
+                Log::Error("saved data: could not begin a transaction: {}", lastError);
+                return false;
+            }
+            bool ok = each();
+            if (!Exec(ok ? "COMMIT" : "ROLLBACK")) {
+                Log::Error("saved data: could not end a transaction: {}", lastError);
+                Exec("ROLLBACK");
+                ok = false;
+            }
+            return ok;
+        };
+        auto applyAll = [&](const Job& j) {
+            for (auto& c : j.changes)
+                if (!Apply(c)) return false;
+            return true;
+        };
+        bool any = false;
+        for (auto* j : batch) any = any || !j->changes.empty();
+        if (!any) return true;
+        if (batch.size() > 1 && transaction([&] {
+                for (auto* j : batch)
+                    if (!applyAll(*j)) return false;
+                return true;
+            }))
+            return true;
+        bool ok = true;
+        for (auto* j : batch)
+            if (!j->changes.empty()) ok = transaction([&] { return applyAll(*j); }) && ok;
+        return ok;
+    }
+
+    void Checkpoint() {
+        // Copies the log into the database file and syncs it.
+        if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
+            Log::Error("saved data: save failed: {}", sqlite3_errmsg(db));
+    }
+
+    // The writer thread: opens the store, then carries out the queued jobs in order, every job
+    // waiting at that moment in one go, until told to stop with nothing left.
+    void Run() {
+        Open();
+        std::unique_lock lock(m);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || !jobs.empty(); });
+            if (jobs.empty()) break;  // stopping, and nothing left
+            std::deque<Job> batch;
+            batch.swap(jobs);
+            lock.unlock();
+            bool ok = true;
+            if (db) {
+                // Runs of jobs up to each checkpoint commit together.
+                std::vector<const Job*> run;
+                for (auto& j : batch) {
+                    run.push_back(&j);
+                    if (j.checkpoint) {
+                        ok = Commit(run) && ok;
+                        run.clear();
+                        Checkpoint();
+                    }
+                }
+                ok = Commit(run) && ok;
+            } else {
+                for (auto& j : batch) ok = ok && j.changes.empty();
+            }
+            lock.lock();
+            if (!ok) failed = true;
+            done = batch.back().ticket;
+            progress.notify_all();
+        }
+        lock.unlock();
+        CloseDb();
+    }
+
+    // Main thread: queues a job; false when this run's changes cannot be kept.
+    bool Queue(std::vector<StoreChange> changes, bool checkpoint = false) {
+        std::lock_guard lock(m);
+        if (!open) return false;
+        jobs.push_back(Job{std::move(changes), checkpoint, ++queued});
+        wake.notify_one();
+        return true;
+    }
 };
 
 SqliteKeyValueStore::SqliteKeyValueStore(std::string path, StoreDurability durability) : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     impl_->durability = durability;
-    impl_->Open();
+    Impl* impl = impl_.get();
+    impl->writer = std::thread([impl] { impl->Run(); });
+    std::unique_lock lock(impl->m);
+    impl->progress.wait(lock, [impl] { return impl->ready; });
+    impl->cache = std::move(impl->loaded);
 }
 
-SqliteKeyValueStore::~SqliteKeyValueStore() = default;
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    {
+        std::lock_guard lock(impl_->m);
+        impl_->stop = true;
+        impl_->wake.notify_one();
+    }
+    if (impl_->writer.joinable()) impl_->writer.join();
+}
 
 std::optional<PrefValue> SqliteKeyValueStore::Get(std::string_view key) const {
     auto it = impl_->cache.find(key);
@@ -315,72 +598,55 @@ std::optional<PrefValue> SqliteKeyValueStore::Get(std::string_view key) const {
 
 bool SqliteKeyValueStore::Set(std::string_view key, const PrefValue& value) {
     auto it = impl_->cache.find(key);
-    if (it != impl_->cache.end() && it->second == value) return true;  // not a change
+    if (it != impl_->cache.end() && it->second == value) return IsPersistent();  // not a change
     if (it != impl_->cache.end()) it->second = value;
     else impl_->cache.emplace(std::string(key), value);
-    if (!impl_->db) return false;
-    sqlite3_stmt* st = impl_->upsert;
-    sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    std::visit([&](auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, int32_t>) {
-            sqlite3_bind_int(st, 2, int(PrefType::Int));
-            sqlite3_bind_int(st, 3, v);
-        } else if constexpr (std::is_same_v<T, float>) {
-            sqlite3_bind_int(st, 2, int(PrefType::Float));
-            sqlite3_bind_double(st, 3, double(v));
-        } else {
-            sqlite3_bind_int(st, 2, int(PrefType::String));
-            sqlite3_bind_text(st, 3, v.data(), int(v.size()), SQLITE_STATIC);
-        }
-    }, value);
-    return impl_->Step(st, "writing", key);
+    return impl_->Queue({StoreChange{std::string(key), value}});
 }
 
 bool SqliteKeyValueStore::SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) {
-    if (!impl_->db) return IKeyValueStore::SetMany(values);
-    if (!impl_->Exec("BEGIN IMMEDIATE")) {
-        Log::Error("saved data: could not begin a transaction: {}", impl_->lastError);
-        return IKeyValueStore::SetMany(values);
+    std::vector<StoreChange> changes;
+    changes.reserve(values.size());
+    for (auto& [key, value] : values) {
+        auto it = impl_->cache.find(key);
+        if (it != impl_->cache.end() && it->second == value) continue;
+        if (it != impl_->cache.end()) it->second = value;
+        else impl_->cache.emplace(key, value);
+        changes.push_back({key, value});
     }
-    bool ok = IKeyValueStore::SetMany(values);
-    if (!impl_->Exec(ok ? "COMMIT" : "ROLLBACK")) {
-        Log::Error("saved data: could not end a transaction: {}", impl_->lastError);
-        impl_->Exec("ROLLBACK");
-        ok = false;
-    }
-    return ok;
+    if (changes.empty()) return IsPersistent();
+    return impl_->Queue(std::move(changes));
 }
 
 bool SqliteKeyValueStore::Delete(std::string_view key) {
     auto it = impl_->cache.find(key);
     if (it == impl_->cache.end()) return true;
     impl_->cache.erase(it);
-    if (!impl_->db) return false;
-    sqlite3_bind_text(impl_->remove, 1, key.data(), int(key.size()), SQLITE_STATIC);
-    return impl_->Step(impl_->remove, "deleting", key);
+    return impl_->Queue({StoreChange{std::string(key), std::nullopt}});
 }
 
 bool SqliteKeyValueStore::DeleteAll() {
     impl_->cache.clear();
-    if (!impl_->db) return false;
-    return impl_->Step(impl_->removeAll, "deleting", "*");
+    return impl_->Queue({StoreChange{{}, std::nullopt, true}});
 }
 
-bool SqliteKeyValueStore::Save() {
-    if (!impl_->db) return false;
-    // Copies the WAL into the database file and syncs it.
-    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Log::Error("saved data: save failed: {}", sqlite3_errmsg(impl_->db));
-        return false;
-    }
-    return true;
+bool SqliteKeyValueStore::Save() { return impl_->Queue({}, true); }
+
+bool SqliteKeyValueStore::Flush() {
+    std::unique_lock lock(impl_->m);
+    const uint64_t ticket = impl_->queued;
+    impl_->progress.wait(lock, [&] { return impl_->done >= ticket; });
+    bool ok = !impl_->failed && impl_->open;
+    impl_->failed = false;
+    return ok;
 }
 
 std::vector<std::string> SqliteKeyValueStore::Keys() const { return KeysOf(impl_->cache); }
 const std::string& SqliteKeyValueStore::Path() const { return impl_->path; }
-bool SqliteKeyValueStore::IsPersistent() const { return impl_->db != nullptr; }
+bool SqliteKeyValueStore::IsPersistent() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->open;
+}
 const std::string& SqliteKeyValueStore::RecoveredFrom() const { return impl_->recoveredFrom; }
 
 // --- PlayerPrefs ---------------------------------------------------------------
@@ -440,5 +706,9 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().Get(key).has_val
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().Delete(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 void PlayerPrefs::Save() { Store().Save(); }
+bool PlayerPrefs::Flush() {
+    auto& s = CurrentStore();
+    return !s || s->Flush();
+}
 
 }  // namespace sw

@@ -6,8 +6,11 @@
 // Contracts shared by every store:
 // - A key holds one value of one type. Setting a key with another type replaces it.
 // - A read of a missing key, or of a key holding another type, returns the caller's default.
-// - Every Set/Delete is committed when it returns (SqliteKeyValueStore: one transaction per
-//   change); Save() additionally asks for the data to reach the disk.
+// - A read sees every change made before it, at once.
+// - Each Set/Delete/SetMany is stored as a whole (SqliteKeyValueStore: in one transaction, on its
+//   own writer thread, so no frame waits on the disk). A change is confirmed once Flush has
+//   returned true after it: a confirmed change survives the app being killed at any moment.
+//   Save() additionally asks for the data to reach the disk (also off the calling thread).
 // - Main thread only.
 #include <cstdint>
 #include <memory>
@@ -33,6 +36,9 @@ public:
     virtual bool Delete(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
     virtual bool Save() = 0;
+    // Waits until every change made so far is stored; false when one of the changes since the
+    // last Flush could not be (logged). Not for the frame loop: a slow disk makes it wait.
+    virtual bool Flush() { return true; }
     virtual std::vector<std::string> Keys() const = 0;
     // Several changes stored together: after a kill either all of them are kept or none
     // (SqliteKeyValueStore: one transaction). The default sets them one by one.
@@ -65,6 +71,11 @@ enum class StoreDurability {
 // SQLite in WAL mode. A file that cannot be opened or read as a store is renamed aside to
 // "<path>.corrupt-<yyyyMMdd-HHmmss>" (with its -wal/-shm companions), an error is logged and a
 // fresh store is started; RecoveredFrom() then names the file kept for recovery.
+//
+// The file belongs to a writer thread of the store's own: the constructor returns once the file
+// has been read (an existing store's values are then in memory), and everything that writes or
+// syncs (making a new file a store, the changes, Save) is done by the writer in the order asked,
+// the changes waiting at any moment committed together. The destructor stores what is left.
 class SqliteKeyValueStore : public IKeyValueStore {
 public:
     explicit SqliteKeyValueStore(std::string path, StoreDurability durability = StoreDurability::AppCrash);
@@ -77,9 +88,10 @@ public:
     bool Save() override;
     std::vector<std::string> Keys() const override;
     bool SetMany(const std::vector<std::pair<std::string, PrefValue>>& values) override;
+    bool Flush() override;
 
     const std::string& Path() const;
-    // False only when even a fresh store could not be created (then values live in memory).
+    // False when even a fresh store could not be created (then values live in memory).
     bool IsPersistent() const;
     // The path the damaged file was moved to at open, or empty.
     const std::string& RecoveredFrom() const;
@@ -106,6 +118,9 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     static void Save();
+    // Waits until every change made so far is stored (see IKeyValueStore::Flush); true without
+    // a store open.
+    static bool Flush();
 
     // Replaces the backing store (null closes it; the next use opens the default file again).
     static void SetStore(std::shared_ptr<IKeyValueStore> store);

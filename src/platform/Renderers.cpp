@@ -13,6 +13,7 @@
 namespace sw {
 SW_REGISTER_COMPONENT(SpriteRenderer);
 SW_REGISTER_COMPONENT(LineRenderer);
+SW_REGISTER_COMPONENT(ColorLayer);
 SW_REGISTER_COMPONENT(TrailRenderer);
 
 // --- Renderer2D ------------------------------------------------------------------
@@ -62,9 +63,14 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
 
 Vector2 SpriteRenderer::BaseSize() const {
     if (size.x > 0 && size.y > 0) return size;
-    Vector2 n = sprite.empty() ? Vector2(0) : SpriteAssets::NaturalWorldSize(sprite);
-    // A missing file still gets a unit square, so its placeholder is seen.
-    return (n.x > 0 && n.y > 0) ? n : Vector2(1, 1);
+    // The file's own size, looked up once per sprite path (every frame asks).
+    if (naturalPath_ != sprite) {
+        naturalPath_ = sprite;
+        Vector2 n = sprite.empty() ? Vector2(0) : SpriteAssets::NaturalWorldSize(sprite);
+        // A missing file still gets a unit square, so its placeholder is seen.
+        natural_ = (n.x > 0 && n.y > 0) ? n : Vector2(1, 1);
+    }
+    return natural_;
 }
 
 Vector2 SpriteRenderer::WorldSize() const {
@@ -116,13 +122,17 @@ bool SpriteRenderer::Prepare(const RenderContext& ctx) {
     dst_ = {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y};
     // The whole-pixel size of the copy (the painter puts the edges on whole pixels).
     const int drawnW = int(std::round(dst_.xMax()) - std::round(dst_.x)), drawnH = int(std::round(dst_.yMax()) - std::round(dst_.y));
-    steadyFrames_ = px == lastPixels_ ? std::min(steadyFrames_ + 1, EXACT_RASTER_STEADY_FRAMES) : 0;
+    const bool samePixels = px == lastPixels_ && base == rasterBase_;
+    steadyFrames_ = samePixels ? std::min(steadyFrames_ + 1, EXACT_RASTER_STEADY_FRAMES) : 0;
     lastPixels_ = px;
     const bool steady = steadyFrames_ >= EXACT_RASTER_STEADY_FRAMES;
-    Vector2 raster = RasterSize(base, std::max(px.x, px.y));
-    tex_ = Texture(ctx, int(raster.x), int(raster.y), drawnW, drawnH, steady);
+    if (!samePixels || rasterStep_.x <= 0) {
+        rasterBase_ = base;
+        rasterStep_ = RasterSize(base, std::max(px.x, px.y));
+    }
+    tex_ = Texture(ctx, int(rasterStep_.x), int(rasterStep_.y), drawnW, drawnH, steady);
     if (!tex_) return false;
-    float a = std::atan2(ax.y, ax.x);
+    float a = ax.y == 0 && ax.x > 0 ? 0.0f : std::atan2(ax.y, ax.x);
     angle_ = std::fabs(a) < 1e-5f ? 0.0f : -a * Rad2Deg;  // clockwise on screen
     drawFlipX_ = flipX != mirrored;
     return true;
@@ -179,6 +189,38 @@ TextureHandle SpriteRenderer::Texture(const RenderContext& ctx, int steppedW, in
 void SpriteRenderer::Draw(const RenderContext& ctx) {
     ctx.painter->DrawTexture(tex_, Rect{}, dst_, color, angle_, {0.5f, 0.5f}, drawFlipX_, flipY);
 }
+
+// --- ColorLayer --------------------------------------------------------------------------
+
+void ColorLayer::Fields(FieldVisitor& v) {
+    Renderer2D::Fields(v);
+    v("color", color);
+    v("size", size);
+}
+
+Rect ColorLayer::Bounds() const {
+    Vector3 p = transform()->Position();
+    Vector3 s = transform()->LossyScale();
+    float w = size.x * std::fabs(s.x), h = size.y * std::fabs(s.y);
+    return {p.x - w * 0.5f, p.y - h * 0.5f, w, h};
+}
+
+bool ColorLayer::Prepare(const RenderContext& ctx) {
+    covers_ = false;
+    if (color.a < MIN_ALPHA) return false;
+    if (size.x <= 0 || size.y <= 0) {
+        dst_ = {0, 0, ctx.targetSize.x, ctx.targetSize.y};
+    } else {
+        Rect b = Bounds();
+        if (!ctx.Visible(b)) return false;
+        Vector2 lo = ctx.WorldToPixel({b.xMin(), b.yMax()}), hi = ctx.WorldToPixel({b.xMax(), b.yMin()});
+        dst_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    covers_ = color.a >= 1 && dst_.x <= 0 && dst_.y <= 0 && dst_.xMax() >= ctx.targetSize.x && dst_.yMax() >= ctx.targetSize.y;
+    return dst_.width > 0 && dst_.height > 0;
+}
+
+void ColorLayer::Draw(const RenderContext& ctx) { ctx.painter->FillRect(dst_, color); }
 
 // --- ribbons ---------------------------------------------------------------------------
 

@@ -94,9 +94,36 @@ private:
     int lastDrawn_ = 0;
     Vector2 lastPixels_{0, 0};
     int steadyFrames_ = 0;   // frames drawn at lastPixels_
+    Vector2 rasterStep_{0, 0}, rasterBase_{0, 0};  // the stepped raster size for lastPixels_ and that base size
+    mutable std::string naturalPath_;              // the sprite whose own size natural_ is
+    mutable Vector2 natural_{1, 1};
     std::string texPath_;
     uint64_t texStamp_ = 0;
     const Painter* texPainter_ = nullptr;
+};
+
+// A rectangle of one flat colour, drawn as a fill: nothing to rasterize or scale (a screen tint
+// such as the bosses' dark layer costs one blended fill). size: world units about the object
+// (before its scale); 0 covers the whole view. Skipped while its alpha is under MIN_ALPHA, where
+// it would move no pixel by more than one level.
+class ColorLayer : public Renderer2D {
+    SW_COMPONENT(ColorLayer)
+public:
+    static constexpr float MIN_ALPHA = 1.5f / 255.0f;
+    Color color = Color::White();
+    Vector2 size{0, 0};
+
+    Rect Bounds() const override;
+    void Fields(FieldVisitor& v) override;
+
+protected:
+    bool Prepare(const RenderContext& ctx) override;
+    void Draw(const RenderContext& ctx) override;
+    bool CoversView() const override { return covers_; }
+
+private:
+    Rect dst_;
+    bool covers_ = false;
 };
 
 // A polyline with width and colour interpolated from start to end (lasers, chains, contours).

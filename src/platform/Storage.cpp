@@ -6,16 +6,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "platform/Log.h"
 
 namespace sw {
 
 namespace {
+std::atomic<int> gSyncDelayMs{0};
+std::function<void()>& SyncObserver() { static std::function<void()> f; return f; }
 std::mutex& DirMutex() { static std::mutex m; return m; }
 std::string& DirValue() { static std::string d; return d; }
 
@@ -78,7 +84,7 @@ bool Storage::WriteFileAtomic(const std::string& path, std::string_view content)
         if (n <= 0) { ok = false; break; }
         done += size_t(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && SyncFile(fd);
     ::close(fd);
     if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
         Log::Error("storage: writing '{}' failed", path);
@@ -99,6 +105,20 @@ bool Storage::AppendLine(const std::string& path, std::string_view line) {
     ::close(fd);
     return ok;
 }
+
+void Storage::BeforeSync() {
+    if (auto& observer = SyncObserver()) observer();
+    if (int ms = gSyncDelayMs.load(std::memory_order_relaxed); ms > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+bool Storage::SyncFile(int fd) {
+    BeforeSync();
+    return ::fsync(fd) == 0;
+}
+
+void Storage::SetSyncDelayMs(int ms) { gSyncDelayMs.store(std::max(ms, 0)); }
+void Storage::SetSyncObserver(std::function<void()> observer) { SyncObserver() = std::move(observer); }
 
 // --- plain records through Fields ---------------------------------------------------
 

@@ -27,6 +27,16 @@ public:
     static bool ReadFile(const std::string& path, std::string& out);
     static bool WriteFileAtomic(const std::string& path, std::string_view content);
     static bool AppendLine(const std::string& path, std::string_view line);
+
+    // Every disk sync of the game's files (the saved-data store's and WriteFileAtomic's) goes
+    // through here: SyncFile syncs a descriptor, BeforeSync is called by the store's own syncs.
+    static bool SyncFile(int fd);
+    static void BeforeSync();
+    // Tests and benchmarks: each sync first waits this many milliseconds, as on a slow disk (0,
+    // the default, waits nothing); and an observer called on the syncing thread before each
+    // sync (null: none). Set them while no sync runs.
+    static void SetSyncDelayMs(int ms);
+    static void SetSyncObserver(std::function<void()> observer);
 };
 
 namespace detail {

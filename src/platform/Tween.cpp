@@ -710,6 +710,7 @@ Tween BoundAlpha(Obj* o, float end, float duration) {
 }  // namespace
 
 Tween Tween::Fade(SpriteRenderer* r, float a, float d) { return BoundAlpha(r, a, d); }
+Tween Tween::Fade(ColorLayer* r, float a, float d) { return BoundAlpha(r, a, d); }
 Tween Tween::Fade(Graphic* g, float a, float d) { return BoundAlpha(g, a, d); }
 Tween Tween::Fade(CanvasGroup* g, float a, float d) {
     return Bound<float>(g, [](CanvasGroup* o) { return o->alpha; }, [](CanvasGroup* o, float v) { o->alpha = v; }, a, d);

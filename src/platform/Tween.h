@@ -36,6 +36,7 @@ namespace sw {
 
 class Transform;
 class SpriteRenderer;
+class ColorLayer;
 class Graphic;
 class Image;
 class CanvasGroup;
@@ -124,6 +125,7 @@ public:
 
     // --- colours, alpha and UI layout (bound to the component) ---
     static Tween Fade(SpriteRenderer* r, float endAlpha, float duration);
+    static Tween Fade(ColorLayer* r, float endAlpha, float duration);
     static Tween Fade(Graphic* g, float endAlpha, float duration);   // images and labels
     static Tween Fade(CanvasGroup* g, float endAlpha, float duration);
     static Tween ToColor(SpriteRenderer* r, sw::Color end, float duration);

@@ -2,10 +2,16 @@
 // tutorial wipe and first-launch seeding, then what the settings and the daily counters show.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "PlaySceneFixture.h"
 
+#include "app/ApplicationStart.h"
+#include "app/GameLaunch.h"
 #include "audio/MusicsManager.h"
 #include "core/TimeController.h"
+#include "bot/AutoPlay.h"
 
 namespace sw {
 namespace {
@@ -58,6 +64,50 @@ TEST_F(LaunchTest, AllowancesRefillOnTheFirstLaunchOfANewDayAfterTheTutorial) {
         EXPECT_EQ(PlayerPrefs::GetInt(TimePref::REWARD_ADS_COUNT, -1), c.refilled ? TimeController::DEFAULT_REWARD_ADS : 0);
         EXPECT_EQ(PlayerPrefs::GetInt(TimePref::SPIN_ADS_COUNT, -1), c.refilled ? TimeController::DEFAULT_SPIN_ADS : 0);
     }
+}
+
+// A first launch as main() makes it, in a fresh data folder, played by the bot through level 1
+// to its end: the store made and seeded, the messaging token made, the level's rewards stored and
+// flushed. None of it syncs the disk on the frame loop; the store's writer does, and everything
+// the game stored is there when the store is opened again.
+TEST(FirstLaunch, NothingSyncsTheDiskOnTheFrameLoop) {
+    const auto dir = std::filesystem::temp_directory_path() / ("sw_first_launch_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    World::Reset();
+    PlayerPrefs::SetStore(nullptr);
+    ApplicationStart::ResetForTests();
+    Device::Reset();
+    Vendors::Reset();
+    Input::Reset();
+    const auto frameLoop = std::this_thread::get_id();
+    std::atomic<int> syncs{0}, onFrameLoop{0};
+    Storage::SetSyncObserver([&] {
+        ++syncs;
+        if (std::this_thread::get_id() == frameLoop) ++onFrameLoop;
+    });
+    LaunchOptions o;
+    o.dataDir = dir.string();
+    o.headless = true;
+    ASSERT_TRUE(GameLaunch::Boot(o));
+    AutoPlay::Install(false);
+    for (int i = 0; i < 60 * 90 && !AutoPlay::Current()->Result().finished; ++i) World::Get().Step(1.0f / 60);
+    ASSERT_TRUE(AutoPlay::Current()->Result().finished);
+    EXPECT_TRUE(AutoPlay::Current()->Result().victory);
+    const int coins = PlayerPrefs::GetInt(PrefID::COIN_COUNT_ID, -1);
+    GameLaunch::Shutdown();
+    Storage::SetSyncObserver(nullptr);
+    EXPECT_GT(syncs.load(), 0) << "the store and the token reached the disk";
+    EXPECT_EQ(onFrameLoop.load(), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "messaging-token"));
+
+    PlayerPrefs::SetStore(nullptr);
+    SqliteKeyValueStore again((dir / "prefs.db").string());
+    EXPECT_EQ(again.Get(PrefID::COIN_COUNT_ID), PrefValue(int32_t(coins)));
+    EXPECT_EQ(again.Get(SavedKeys::TUTO), PrefValue(int32_t(0))) << "the tutorial level was won";
+    ApplicationStart::ResetForTests();
+    Device::Reset();
+    Vendors::Reset();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -240,6 +242,7 @@ TEST(SqliteStore, DamagedValuesAreClampedOrLeftOutWithAWarningNamingTheKey) {
         }
         // The next write replaces the bad row for good.
         EXPECT_TRUE(s.Set(c.key, int32_t(5)));
+        ASSERT_TRUE(s.Flush());
         SqliteKeyValueStore again(path);
         EXPECT_EQ(again.Get(c.key), PrefValue(int32_t(5)));
     }
@@ -290,8 +293,9 @@ TEST(SqliteStore, UnwritableLocationRunsInMemoryWithAnError) {
     EXPECT_EQ(s.Get("a"), PrefValue(int32_t(1)));   // the run goes on with the value
 }
 
-// A child process writes a stream of values and reports each one once Set has returned; it is
-// killed at an arbitrary moment. Every reported write must be in the store afterwards.
+// A child process writes a stream of values and reports each one once the store has confirmed
+// it (Flush); it is killed at an arbitrary moment. Every reported write must be in the store
+// afterwards.
 TEST(SqliteStore, KilledWriterLosesNoConfirmedWrite) {
     TempDir dir;
     std::string path = dir.File("prefs.db");
@@ -306,7 +310,7 @@ TEST(SqliteStore, KilledWriterLosesNoConfirmedWrite) {
             SqliteKeyValueStore s(path);
             for (int32_t i = 0;; ++i) {
                 std::string key = "r" + std::to_string(round) + "-" + std::to_string(i % 300);
-                if (!s.Set(key, i)) _exit(3);
+                if (!s.Set(key, i) || !s.Flush()) _exit(3);
                 if (write(pipefd[1], &i, sizeof i) != sizeof i) _exit(4);
             }
         }
@@ -336,6 +340,87 @@ TEST(SqliteStore, KilledWriterLosesNoConfirmedWrite) {
             EXPECT_TRUE(g == val || g == val + 300) << k << " holds " << g << ", confirmed " << val;
         }
     }
+}
+
+// A slow disk (every sync 200 ms): the store's calls return at once and sync nothing themselves;
+// the writer does the syncs. A kill right after the store confirms a write keeps that write, on a
+// first launch (a new file) and on a later one.
+TEST(SqliteStore, OnASlowDiskCallsNeverSyncAndAConfirmedWriteSurvivesAKill) {
+    TempDir dir;
+    std::string path = dir.File("prefs.db");
+    Storage::SetSyncDelayMs(200);
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> syncs{0}, callerSyncs{0};
+    Storage::SetSyncObserver([&] {
+        ++syncs;
+        if (std::this_thread::get_id() == caller) ++callerSyncs;
+    });
+    {
+        SqliteKeyValueStore s(path);   // a first launch: the file is made a store on the writer
+        s.Set("coin", int32_t(5));
+        s.SetMany({{"coin", int32_t(6)}, {"diamond", int32_t(1)}});
+        s.Save();
+        s.Delete("diamond");
+        EXPECT_EQ(s.Get("coin"), PrefValue(int32_t(6)));
+        EXPECT_FALSE(s.Get("diamond").has_value());
+        EXPECT_TRUE(s.Flush());
+    }
+    EXPECT_GT(syncs.load(), 0) << "the slow disk was used";
+    EXPECT_EQ(callerSyncs.load(), 0) << "no sync on the calling thread";
+    Storage::SetSyncObserver(nullptr);
+
+    for (const bool fresh : {true, false}) {
+        SCOPED_TRACE(fresh ? "a new file" : "an existing file");
+        if (fresh) fs::remove_all(dir.Path()), fs::create_directories(dir.Path());
+        int pipefd[2];
+        ASSERT_EQ(pipe(pipefd), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipefd[0]);
+            SqliteKeyValueStore s(path);
+            s.Set("coin", int32_t(fresh ? 111 : 222));
+            s.Set("bought", std::string("ship-3"));
+            if (!s.Flush()) _exit(3);
+            char done = 1;
+            if (write(pipefd[1], &done, 1) != 1) _exit(4);
+            s.Set("after", int32_t(1));  // being written when the kill comes
+            for (;;) pause();
+        }
+        close(pipefd[1]);
+        char done = 0;
+        ASSERT_EQ(read(pipefd[0], &done, 1), 1);
+        kill(pid, SIGKILL);
+        close(pipefd[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        SqliteKeyValueStore s(path);
+        EXPECT_EQ(s.Get("coin"), PrefValue(int32_t(fresh ? 111 : 222)));
+        EXPECT_EQ(s.Get("bought"), PrefValue(std::string("ship-3")));
+        EXPECT_TRUE(s.RecoveredFrom().empty());
+    }
+    Storage::SetSyncDelayMs(0);
+}
+
+// Changes queued behind a slow sync are read back at once, and a store opened again after the
+// first is closed sees them all (closing stores what is left).
+TEST(SqliteStore, ClosingStoresEveryQueuedChange) {
+    TempDir dir;
+    std::string path = dir.File("prefs.db");
+    Storage::SetSyncDelayMs(50);
+    {
+        SqliteKeyValueStore s(path);
+        for (int i = 0; i < 50; ++i) s.Set("k" + std::to_string(i % 7), int32_t(i));
+        s.Save();
+        s.DeleteAll();
+        s.Set("kept", int32_t(9));
+        EXPECT_EQ(s.Keys(), std::vector<std::string>{"kept"});
+    }
+    Storage::SetSyncDelayMs(0);
+    SqliteKeyValueStore s(path);
+    EXPECT_EQ(s.Keys(), std::vector<std::string>{"kept"});
+    EXPECT_EQ(s.Get("kept"), PrefValue(int32_t(9)));
 }
 
 TEST(PlayerPrefsFacade, OpensPrefsDbInTheDataDirectory) {

@@ -162,6 +162,7 @@ TextureHandle RoundedRectTexture(Painter& painter, int radius, int ring) {
 }
 
 void PaintRoundedRect(Painter& painter, const Rect& dst, float radiusPx, float ringPx, const Color& color) {
+    if (color.a <= 0) return;
     int radius = std::max(1, int(std::lround(radiusPx)));
     int ring = ringPx > 0 ? std::max(1, int(std::lround(ringPx))) : 0;
     TextureHandle tex = RoundedRectTexture(painter, radius, ring);
@@ -173,13 +174,41 @@ void PaintRoundedRect(Painter& painter, const Rect& dst, float radiusPx, float r
     float rd = std::round(std::min({r, (x3 - x0) * 0.5f, (y3 - y0) * 0.5f}));
     const float sx[4] = {0, r, n - r, n}, dx[4] = {x0, x0 + rd, x3 - rd, x3};
     const float sy[4] = {0, r, n - r, n}, dy[4] = {y0, y0 + rd, y3 - rd, y3};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (d.width <= 0 || d.height <= 0) continue;
-            if (ring > 0 && i == 1 && j == 1) continue;  // a ring's middle is empty
+    auto corner = [&](int i, int j) {
+        Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (d.width > 0 && d.height > 0)
             painter.DrawTexture(tex, Rect{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]}, d, color);
+    };
+    if (rd < r) {
+        // Squeezed corners: every piece scaled from the texture (small rects only).
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                if (!(ring > 0 && i == 1 && j == 1)) corner(i, j);
+        return;
+    }
+    // Only the corners come from the texture, copied at their own size; everything between them
+    // is solid colour (the texture's edge pieces are fully covered, or a ring's solid outer band),
+    // so it is filled: a stretched tinted copy costs the software renderer several times a fill.
+    for (int j : {0, 2})
+        for (int i : {0, 2}) corner(i, j);
+    const float innerW = dx[2] - dx[1], innerH = dy[2] - dy[1];
+    if (ring == 0) {
+        if (innerW > 0) {
+            painter.FillRect({dx[1], y0, innerW, rd}, color);
+            painter.FillRect({dx[1], dy[2], innerW, rd}, color);
         }
+        if (innerH > 0) painter.FillRect({x0, dy[1], x3 - x0, innerH}, color);
+        return;
+    }
+    const float t = std::min(float(ring), rd);
+    if (innerW > 0) {
+        painter.FillRect({dx[1], y0, innerW, t}, color);
+        painter.FillRect({dx[1], y3 - t, innerW, t}, color);
+    }
+    if (innerH > 0) {
+        painter.FillRect({x0, dy[1], t, innerH}, color);
+        painter.FillRect({x3 - t, dy[1], t, innerH}, color);
+    }
 }
 
 }  // namespace ui

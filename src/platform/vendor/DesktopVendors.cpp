@@ -660,13 +660,17 @@ void DesktopAnalytics::SetUserProperty(const std::string& name, const std::strin
 }
 void DesktopAnalytics::RequestToken() {
     // A per-install token kept beside the saved data, as a messaging service would issue one.
-    std::string tokenPath = Storage::PathFor("messaging-token"), token;
-    if (!Storage::ReadFile(tokenPath, token) || token.empty()) {
-        std::random_device rd;
-        token = fmt::format("desktop-{:016x}{:016x}", (uint64_t(rd()) << 32) | rd(), (uint64_t(rd()) << 32) | rd());
-        Storage::WriteFileAtomic(tokenPath, token);
-    }
-    impl_->worker.Post([this, token] { OnTokenReceived.Raise(token); });
+    // Read, made and synced to disk on the SDK's thread, as the service's own work would be.
+    std::string tokenPath = Storage::PathFor("messaging-token");
+    impl_->worker.Post([this, tokenPath] {
+        std::string token;
+        if (!Storage::ReadFile(tokenPath, token) || token.empty()) {
+            std::random_device rd;
+            token = fmt::format("desktop-{:016x}{:016x}", (uint64_t(rd()) << 32) | rd(), (uint64_t(rd()) << 32) | rd());
+            Storage::WriteFileAtomic(tokenPath, token);
+        }
+        OnTokenReceived.Raise(token);
+    });
 }
 void DesktopAnalytics::WaitIdle() { impl_->worker.WaitIdle(); }
 
