@@ -1,7 +1,7 @@
 // A skeletal boss posed and drawn every frame beside a sprite boss of the same size: whole frames
 // of a headless application (540 x 960 software target, the camera zoomed out to the boss fights'
-// size 8), the Ronin's skeleton playing its three-cut combo on one side and one sprite covering
-// the skeleton's bounds on the other, timed alternately in the same loop. The other boss is moved
+// size 8), the Ronin's skeleton idling or playing its three-cut combo on one side and one sprite
+// covering the skeleton's bounds on the other, timed alternately in the same loop. The other boss is moved
 // out of view meanwhile (culled), so each frame draws one boss over the same background.
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ struct BossScene {
     SpriteRenderer* sprite = nullptr;
     Rect bounds;
 
-    BossScene() {
+    explicit BossScene(const char* animation) {
         World::Reset();
         AppOptions o;
         o.headless = true;
@@ -46,7 +46,7 @@ struct BossScene {
         skeleton = figure->AddComponent<SkeletonAnimation>();
         skeleton->sortingLayer = "Enemy";
         skeleton->Initialize(SkeletonData::Load("skeletons/ronin.json"));
-        skeleton->State()->SetAnimation(0, "combo", true);
+        skeleton->State()->SetAnimation(0, animation, true);
         bounds = skeleton->Bounds();
 
         auto* flat = GameObject::Create("SpriteBoss");
@@ -70,8 +70,10 @@ struct BossScene {
     }
 };
 
+// Arg 0: the Ronin idle (its body upright, the arms and blade turned); 1: its three-cut combo
+// (nearly every part turned every frame).
 void BM_SkeletalBossFrame_VsSpriteBoss(benchmark::State& state) {
-    BossScene scene;
+    BossScene scene(state.range(0) == 0 ? "idle" : "combo");
     PairedTiming t;
     for (auto _ : state) {
         auto t0 = PairedTiming::Clock::now();
@@ -86,7 +88,7 @@ void BM_SkeletalBossFrame_VsSpriteBoss(benchmark::State& state) {
     state.counters["boss_w"] = scene.bounds.width;
     state.counters["boss_h"] = scene.bounds.height;
 }
-BENCHMARK(BM_SkeletalBossFrame_VsSpriteBoss)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SkeletalBossFrame_VsSpriteBoss)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The pose alone, every frame of the combo: the animation advanced, applied and the bones' world
 // transforms worked out, against the same number of plain transform matrices composed by hand.

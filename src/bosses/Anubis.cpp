@@ -183,7 +183,7 @@ void AnubisAtk5::Fields(FieldVisitor& v) {
     v("listEnemyObj", listEnemyObj);
 }
 
-std::string AnubisAtk5::NextMinion() {
+AssetRef<Template> AnubisAtk5::NextMinion() {
     if (listEnemyObj.empty()) return {};
     return listEnemyObj[size_t(Random::Range(0, int(listEnemyObj.size())))];
 }
@@ -327,7 +327,7 @@ Routine HellGateAttacker::AttackCoroutine() {
             co_return;
         }
         if (!bullets.empty()) {
-            const std::string& path = bullets[size_t(Random::Range(0, int(bullets.size())))];
+            const AssetRef<Template>& path = bullets[size_t(Random::Range(0, int(bullets.size())))];
             if (GameObject* b = SpawnTemplate(path, transform()->Position()))
                 if (auto* bc = b->GetComponent<BulletController>()) bc->Damage = Damage;
         }

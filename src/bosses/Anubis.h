@@ -8,6 +8,7 @@
 
 #include "bosses/BaseShell.h"
 #include "bosses/BossWeapon.h"
+#include "platform/Physics2D.h"
 
 namespace sw {
 
@@ -19,7 +20,7 @@ class AnubisGateAttack : public BaseAttack {
 public:
     Ref<AnubisShell> shell;
     Ref<Transform> hellGatePos;
-    std::string hellGateObject;
+    AssetRef<Template> hellGateObject;
     Ref<Transform> _target;
 
     void Fields(FieldVisitor& v) override;
@@ -64,8 +65,8 @@ public:
 class AnubisAtk4 : public BaseAttack {
     SW_COMPONENT(AnubisAtk4)
 public:
-    std::string effectObj;
-    std::string enemyObj;
+    AssetRef<Template> effectObj;
+    AssetRef<Template> enemyObj;
     Ref<AnubisShell> shell;
     Ref<Transform> bulletPos;
     Ref<GameObject> spawnParent;
@@ -82,7 +83,7 @@ public:
 protected:
     virtual const char* HolderName() const { return "Hunter parent"; }
     virtual const char* ToastText() const { return "ATTACK 4"; }
-    virtual std::string NextMinion() { return enemyObj; }
+    virtual AssetRef<Template> NextMinion() { return enemyObj; }
 
 private:
     void HandleGameOver();
@@ -93,13 +94,13 @@ private:
 class AnubisAtk5 : public AnubisAtk4 {
     SW_COMPONENT(AnubisAtk5)
 public:
-    std::vector<std::string> listEnemyObj;
+    std::vector<AssetRef<Template>> listEnemyObj;
     void Fields(FieldVisitor& v) override;
 
 protected:
     const char* HolderName() const override { return "Tusat parent"; }
     const char* ToastText() const override { return "ATTACK 5"; }
-    std::string NextMinion() override;
+    AssetRef<Template> NextMinion() override;
 };
 
 // Two swings of the arm, each followed by a shot aimed at the ship (never wider than 60°).
@@ -108,7 +109,7 @@ class AnubisAtk6 : public BaseAttack {
 public:
     static constexpr float MAX_AIM = 60;
     Ref<Transform> pos1, pos2;
-    Ref<Behaviour> colliderDodon;
+    Ref<Collider2D> colliderDodon;
     Ref<AnubisShell> shell;
     Ref<Transform> spawnPos;
     Ref<Transform> weaponObject;
@@ -125,7 +126,7 @@ class HellGateAttacker : public Behaviour {
     SW_COMPONENT(HellGateAttacker)
 public:
     Ref<Transform> trans;
-    std::vector<std::string> bullets;
+    std::vector<AssetRef<Template>> bullets;
     float attackDelayTimeMin = 1, attackDelayTimeMax = 2;
     float Damage = 20;
     Ref<BaseShell> owner;  // the boss that opened it: a gate closes itself once that boss is dead
@@ -146,7 +147,7 @@ class AnubisAtk7 : public BaseAttack {
 public:
     Ref<AnubisShell> shell;
     std::vector<Ref<HellGateAttacker>> gates, objects;
-    std::string gateObject;
+    AssetRef<Template> gateObject;
     Ref<Transform> arm1, arm2;
 
     void Fields(FieldVisitor& v) override;
@@ -164,7 +165,7 @@ class AnubisAtkOverlap : public BaseAttack {
     SW_COMPONENT(AnubisAtkOverlap)
 public:
     Ref<Transform> oldPos, pos;
-    Ref<Behaviour> colliderKiem;
+    Ref<Collider2D> colliderKiem;
     Ref<AnubisShell> shell;
     Ref<Transform> weaponObject;
 

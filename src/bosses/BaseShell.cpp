@@ -150,7 +150,7 @@ void BaseShell::RunWeapon(BaseBossWeapon* weapon) {
         ChangeState(moveState.get());
         return;
     }
-    StartRoutine(weapon->AttackCoroutine());
+    weapon->Attack();
 }
 
 void BaseShell::RunPick(AttackPick pick) {
@@ -171,8 +171,8 @@ void BaseShell::Attack() {
 }
 
 void BaseShell::EndAttack() {
-    if (auto* w = leftWeapon.Get()) w->StopAllRoutines();
-    if (auto* w = rightWeapon.Get()) w->StopAllRoutines();
+    if (auto* w = leftWeapon.Get()) w->StopAttack();
+    if (auto* w = rightWeapon.Get()) w->StopAttack();
 }
 
 // --- hits ---
@@ -327,7 +327,7 @@ bool RoninShell::SpecialAttack() {
     RoninWeapon* w = Weapon();
     if (IsActiveOverlapAttack) {
         if (auto* m = move.Get()) m->EndMove();
-        if (w) StartRoutine(w->AttackSpecialCoroutine(0));
+        if (w) w->AttackSpecial(0);
         else {
             IsActiveOverlapAttack = false;
             ChangeState(moveState.get());
@@ -342,7 +342,7 @@ bool RoninShell::SpecialAttack() {
         return false;
     }
     ThreshHealthInfo entry = ThreshIndex.back();
-    StartRoutine(w->AttackSpecialCoroutine(entry.attackPartternIndex));
+    w->AttackSpecial(entry.attackPartternIndex);
     if (entry.isTogglable) w->ToggleSpecialAttackToNormal(entry.attackPartternIndex);
     ThreshIndex.pop_back();
     return true;
@@ -400,7 +400,7 @@ void RoninShell::ToggleCollider(bool isCol1) {
 void RoninShell::DisableCollider() {
     if (auto* c = collider1.Get()) c->SetEnabled(false);
     if (auto* c = collider2.Get()) c->SetEnabled(false);
-    if (auto* c = dynamic_cast<Behaviour*>(enemyCollider.Get())) c->SetEnabled(false);
+    if (auto* c = enemyCollider.Get()) c->SetEnabled(false);
 }
 
 }  // namespace sw

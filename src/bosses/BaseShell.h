@@ -14,6 +14,7 @@
 #include "combat/KillableObject.h"
 #include "enemies/Obstacles.h"
 #include "platform/Audio.h"
+#include "platform/Physics2D.h"
 
 namespace sw {
 
@@ -57,7 +58,7 @@ public:
     float moveDelay = 0.2f;
     float BossCollisionDamage = 100;
     Ref<BaseMove> move;
-    Ref<Behaviour> bossCollider;
+    Ref<Collider2D> bossCollider;
     Ref<ParticleSystem> destroyParticle;
     Ref<Behaviour> bossRenderer;
     int coreAttackPriority = 50;
@@ -104,7 +105,7 @@ protected:
     void ResumeAfterResetHandler();
     Routine EntryRoutine();
     void OnEntered();
-    // Runs the weapon's normal attack as a routine of the shell.
+    // Starts the weapon's normal attack (a routine of the weapon, and its pattern's of the pattern).
     void RunWeapon(BaseBossWeapon* weapon);
     // Starts what the pick names (a missing core or weapon falls back to the other weapon).
     void RunPick(AttackPick pick);
@@ -129,7 +130,7 @@ public:
     std::vector<ThreshHealthInfo> ThreshIndex{ThreshHealthInfo(1, false), ThreshHealthInfo(1, false)};
     float detectRadius = 2.5f;
     Ref<HideObjects> hideController;
-    Ref<Behaviour> collider1, collider2;
+    Ref<Collider2D> collider1, collider2;
     AudioClipRef swordAudio;
 
     void Fields(FieldVisitor& v) override;

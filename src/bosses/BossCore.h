@@ -50,7 +50,7 @@ public:
     Color aimColor{1, 0.2f, 0.2f, 1};
     Ref<BaseShell> shell;
     AudioClipRef laserSFX;
-    std::string beamStartPrefab, beamEndPrefab;
+    AssetRef<Template> beamStartPrefab, beamEndPrefab;
     Ref<GameObject> beamStart, beamEnd;
     Ref<Transform> dotEye;
     Ref<SpriteRenderer> glow;  // the sprite whose alpha shows the glow (the core's own when unset)

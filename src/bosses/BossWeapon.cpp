@@ -75,8 +75,8 @@ void BaseAttack::Toast(const std::string& text, Color color) const {
     if (auto* ev = Events()) ev->ShowToast(text, color);
 }
 
-GameObject* BaseAttack::SpawnArmed(const std::string& path, Vector3 position, float eulerZ) const {
-    GameObject* go = SpawnTemplate(path, position, eulerZ);
+GameObject* BaseAttack::SpawnArmed(const AssetRef<Template>& bullet, Vector3 position, float eulerZ) const {
+    GameObject* go = SpawnTemplate(bullet, position, eulerZ);
     ArmBullet(go, Damage);
     return go;
 }
@@ -112,15 +112,15 @@ void BaseBossWeapon::Start() {
             if (auto* p = s->GetPlayer()) target = p->transform();
 }
 
-GameObject* BaseBossWeapon::MakeAShot(const std::string& bulletTemplate) {
+GameObject* BaseBossWeapon::MakeAShot(const AssetRef<Template>& bulletTemplate) {
     GameObject* go = SpawnTemplate(bulletTemplate, transform()->Position());
     ArmBullet(go, Damage);
     return go;
 }
 
 Routine BaseBossWeapon::AttackCoroutine() {
-    if (!CheckPlayingState() || bulletObject.empty()) co_return;
-    auto t = Resources::Load<Template>(bulletObject);
+    if (!CheckPlayingState() || bulletObject.Empty()) co_return;
+    auto t = bulletObject.Shared();
     if (!t || !t->Prototype()) co_return;
     const int n = t->Prototype()->transform()->ChildCount();
     if (n == 0) {
@@ -137,6 +137,17 @@ Routine BaseBossWeapon::AttackCoroutine() {
         }
         co_await Wait(AttackTime / float(n));
     }
+}
+
+void BaseBossWeapon::RunPattern(BaseAttack* pattern) {
+    runningPattern_ = pattern;
+    patternRoutine_ = pattern->StartRoutine(pattern->Attack());
+}
+
+void BaseBossWeapon::StopAttack() {
+    StopAllRoutines();
+    if (auto* p = runningPattern_.Get()) p->StopRoutine(patternRoutine_);
+    runningPattern_.Reset();
 }
 
 void BaseBossWeapon::ToggleSpecialAttackToNormal(int index) {
@@ -163,7 +174,7 @@ Routine RoninWeapon::AttackCoroutine() {
         co_return;
     }
     Log::Info("{}", pattern->gameObject()->Name());
-    StartRoutine(pattern->Attack());
+    RunPattern(pattern);
     AttackTime = pattern->AttackTime;
     co_await Wait(AttackTime);
 }
@@ -181,7 +192,7 @@ Routine RoninWeapon::AttackSpecialCoroutine(int index) {
         }
         co_return;
     }
-    StartRoutine(pattern->Attack());
+    RunPattern(pattern);
     co_await Wait(pattern->AttackTime);
 }
 

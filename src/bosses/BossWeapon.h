@@ -44,7 +44,7 @@ public:
     float Damage = 20;
     float Angle = 0;        // degrees
     float AttackTime = 1;   // s the weapon waits on this pattern
-    std::string bulletObject;
+    AssetRef<Template> bulletObject;
 
     void Fields(FieldVisitor& v) override;
     virtual bool CheckAttackReady() { return true; }
@@ -57,8 +57,8 @@ protected:
     // Puts the boss back into its move state (the last step of every pattern).
     void BackToMove() const;
     void Toast(const std::string& text, Color color) const;
-    // Spawns `path` at position with Euler z, sets its bullet damage to ours when it has one.
-    GameObject* SpawnArmed(const std::string& path, Vector3 position, float eulerZ = 0) const;
+    // Spawns `bullet` at position with Euler z, sets its bullet damage to ours when it has one.
+    GameObject* SpawnArmed(const AssetRef<Template>& bullet, Vector3 position, float eulerZ = 0) const;
     // Moves the boss by (0, dy) from where it is.
     void Rise(float dy, float duration) const;
     void SetInvulnerable(bool on) const;
@@ -71,7 +71,7 @@ public:
     std::vector<Ref<BaseAttack>> specialAttackPatterns;
     Ref<Transform> target;
     float RotateAngle = 0;
-    std::string bulletObject;
+    AssetRef<Template> bulletObject;
     float Damage = 20;
     float AttackTime = 1;
     float Difficulty = 1;
@@ -81,13 +81,25 @@ public:
     void Start() override;
     // Runs AttackCoroutine as a routine of the weapon itself.
     void Attack() { StartRoutine(AttackCoroutine()); }
+    // The end of the attack: stops the weapon's routines and the attack routine of the pattern it
+    // runs (the pattern's own follow-ups go on, each under its pattern).
+    void StopAttack();
     // One normal attack. The base fires the bullet template's children in order over AttackTime
     // (or the template once when it has none) and leaves the boss state alone.
     virtual Routine AttackCoroutine();
     virtual bool CheckPlayingState() { return true; }
-    virtual GameObject* MakeAShot(const std::string& bulletTemplate);
+    virtual GameObject* MakeAShot(const AssetRef<Template>& bulletTemplate);
     // Adds special pattern `index` to the normal pool (again on every call).
     void ToggleSpecialAttackToNormal(int index);
+
+protected:
+    // Starts the pattern's attack as a routine of the pattern itself, so destroying or
+    // deactivating the pattern stops it.
+    void RunPattern(BaseAttack* pattern);
+
+private:
+    Ref<BaseAttack> runningPattern_;
+    RoutineHandle patternRoutine_;
 };
 
 class RoninWeapon : public BaseBossWeapon {
@@ -96,6 +108,8 @@ public:
     static constexpr int MAX_REDRAWS = 100;
     Routine AttackCoroutine() override;
     Routine AttackSpecialCoroutine(int index);
+    // Runs AttackSpecialCoroutine(index) as a routine of the weapon itself.
+    void AttackSpecial(int index) { StartRoutine(AttackSpecialCoroutine(index)); }
     // The pattern the next normal attack would use (exposed for tests).
     BaseAttack* PickPattern();
 };

@@ -109,11 +109,11 @@ void KillableObject::DisplayDamagePopup(float damage) {
 }
 
 void KillableObject::HideSprite() {
-    if (auto* r = dynamic_cast<Behaviour*>(spriteRenderer.Get())) r->SetEnabled(false);
+    if (auto* r = spriteRenderer.Get()) r->SetEnabled(false);
 }
 
 void KillableObject::SpawnDestroyVfx() {
-    if (!destroyVFX.empty()) SpawnTemplate(destroyVFX, transform()->Position());
+    if (!destroyVFX.Empty()) SpawnTemplate(destroyVFX, transform()->Position());
 }
 
 void KillableObject::KillObject() {

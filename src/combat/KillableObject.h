@@ -7,6 +7,8 @@
 
 #include "core/Hit.h"
 #include "platform/Engine.h"
+#include "platform/Physics2D.h"
+#include "platform/Renderers.h"
 
 namespace sw {
 
@@ -22,10 +24,10 @@ public:
     int score = 0;                   // coins paid on death, before the ship's coin gain
     static constexpr int MAX_SCORE = 1'000'000;  // content beyond this is a load error
     Ref<GameObject> hitFx;           // last hit effect used
-    std::string destroyVFX;          // template spawned on death
+    AssetRef<Template> destroyVFX;   // template spawned on death
     std::vector<std::string> sprites;
-    Ref<Component> spriteRenderer;   // the drawn sprite (hidden on death)
-    Ref<Component> enemyCollider;
+    Ref<SpriteRenderer> spriteRenderer;   // the drawn sprite (hidden on death)
+    Ref<Collider2D> enemyCollider;
     Ref<Transform> damageTextTransform;
     Ref<Transform> canvas;           // where damage numbers appear; found among children when unset
     bool isKillOnInvisible = true;

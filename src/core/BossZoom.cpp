@@ -15,13 +15,10 @@ SW_REGISTER_COMPONENT(planetPooling);
 SW_REGISTER_COMPONENT(Activation);
 
 namespace {
-// The referenced rectangle, else the object's own (an IRectArea on it, or its RectTransform).
-Component* AreaOf(Behaviour* self, Ref<Component>& ref) {
-    if (ref) return ref.Get();
-    for (auto& c : self->gameObject()->Components())
-        if (dynamic_cast<IRectArea*>(c.get())) return (ref = c.get()).Get();
-    if (dynamic_cast<RectTransform*>(self->transform())) return (ref = self->transform()).Get();
-    return nullptr;
+// The referenced rectangle, else the one on its own object.
+IRectArea* AreaOf(Behaviour* self, Ref<IRectArea>& ref) {
+    if (!ref) ref = self->GetComponent<IRectArea>();
+    return ref.Get();
 }
 }  // namespace
 

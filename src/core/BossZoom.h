@@ -17,7 +17,7 @@ public:
     static constexpr float ZOOM_OUT_WAIT = 0.05f;  // s between steps (scaled)
     static constexpr float ZOOM_IN_WAIT = 0.01f;
 
-    Ref<Component> _trans;  // its own rectangle (a RectTransform or an IRectArea); found on the object when unset
+    Ref<IRectArea> _trans;  // the rectangle it fits; the one on its own object when unset
 
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -40,12 +40,12 @@ public:
     static constexpr int STEPS = 10;
     static constexpr float STEP_WAIT = 0.05f;  // s (scaled)
 
-    Ref<Component> rect;          // the play-area rectangle (a RectTransform or an IRectArea)
+    Ref<IRectArea> rect;          // the play-area rectangle
     Vector2 initSize{0, 0};       // its size at start
     Vector2 ZoomInSize{0, 0};     // its size during a boss fight (scene-set)
     // The bullet area (optional): it grows and shrinks with the play area, in proportion, so
     // bullets live everywhere the zoomed-out camera shows instead of vanishing mid-screen.
-    Ref<Component> bulletRect;
+    Ref<IRectArea> bulletRect;
     Vector2 bulletInitSize{0, 0};
 
     // Raised after each zoom, once the controller's bounds are recomputed: the ship's moving

@@ -46,8 +46,8 @@ public:
 
     // --- scene-set ---
     std::string NoInternetText = "No internet connection";
-    Ref<Component> boundary;     // the play area (enemies, ship): a RectTransform or an IRectArea
-    Ref<Component> bulletBound;  // where bullets live: likewise
+    Ref<IRectArea> boundary;     // the play area (enemies, ship)
+    Ref<IRectArea> bulletBound;  // where bullets live
     Ref<GameObject> pausePanel;
     Ref<ISettingsPanel> pause;   // shown in the pause panel
     Ref<GameObject> exitConfirmPanel;

@@ -65,6 +65,7 @@ public:
 // An interface rectangle in world units (the play area and the bullet area).
 class IRectArea {
 public:
+    static constexpr const char* StaticTypeName = "IRectArea";  // for references in content
     virtual ~IRectArea() = default;
     virtual Vector3 AreaWorldPosition() const = 0;  // centre
     virtual Vector2 AreaSize() const = 0;

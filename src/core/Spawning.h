@@ -11,6 +11,14 @@ namespace sw {
 // A copy of the template at `path` at position with Euler z (degrees), under parent (null: scene
 // root). Null, with the loader's error logged, when the template cannot be loaded.
 GameObject* SpawnTemplate(const std::string& path, Vector3 position, float eulerZ = 0, Transform* parent = nullptr);
+// The same for a template field (an empty field spawns nothing, quietly).
+inline GameObject* SpawnTemplate(const AssetRef<Template>& t, Vector3 position, float eulerZ = 0,
+                                 Transform* parent = nullptr) {
+    return t.Empty() ? nullptr : SpawnTemplate(t.path, position, eulerZ, parent);
+}
+inline GameObject* SpawnTemplate(const char* path, Vector3 position, float eulerZ = 0, Transform* parent = nullptr) {
+    return SpawnTemplate(std::string(path), position, eulerZ, parent);
+}
 // A copy of a live object, same parent.
 GameObject* CloneObject(GameObject* original);
 

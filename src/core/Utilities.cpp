@@ -209,8 +209,12 @@ void canvasScale::Update() {
 
 void InitWarningWidth::Start() {
     Vector2 tr = CameraView::TopRightWorld();
-    Vector2 size = RectArea::Size(transform());
-    RectArea::SetSize(transform(), {2 * tr.x, size.y});
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt) return;
+    Vector3 centre;
+    Vector2 size;
+    RectArea::Measure(*rt, centre, size);
+    RectArea::Resize(*rt, {2 * tr.x, size.y});
 }
 
 }  // namespace sw

@@ -190,7 +190,7 @@ void TNT::SetAnim(const std::vector<std::string>& frames) {
     frame_ = 0;
     frameClock_ = 0;
     if (!frames_.empty())
-        if (auto* r = dynamic_cast<SpriteRenderer*>(spriteRenderer.Get())) r->sprite = frames_[0];
+        if (auto* r = spriteRenderer.Get()) r->sprite = frames_[0];
 }
 
 void TNT::Update() {
@@ -199,7 +199,7 @@ void TNT::Update() {
         if (frameClock_ >= frameTime) {
             frameClock_ = 0;
             frame_ = (frame_ + 1) % frames_.size();
-            if (auto* r = dynamic_cast<SpriteRenderer*>(spriteRenderer.Get())) r->sprite = frames_[frame_];
+            if (auto* r = spriteRenderer.Get()) r->sprite = frames_[frame_];
         }
     }
     if (isExploded || armed_) return;
@@ -276,12 +276,11 @@ bool DiveAttack::IsBeyond(Vector3 p, const ShipBorders& b, float off) {
 
 namespace {
 
-void ShowTrail(Component* trail, bool on) {
-    if (auto* t = dynamic_cast<TrailRenderer*>(trail)) {
-        t->emitting = on;
-        t->SetEnabled(on);
-        if (!on) t->Clear();
-    }
+void ShowTrail(TrailRenderer* t, bool on) {
+    if (!t) return;
+    t->emitting = on;
+    t->SetEnabled(on);
+    if (!on) t->Clear();
 }
 
 // Turns the diver's down side to the ship every 0.2 s while it may turn.
@@ -442,7 +441,7 @@ void EnemyTuSatCollision::OnContact(GameObject* other) {
 void EnemyTuSatCollision::TakeHit(const Hit& hit) {
     if (isDestroyed) return;
     ApplyPlainHit(DiveHitTaken(*this, hit));
-    ShowDamageTaken(dynamic_cast<Text*>(dive.shotCountText.Get()), Health(), MaxHealth);
+    ShowDamageTaken(dive.shotCountText.Get(), Health(), MaxHealth);
 }
 
 void EnemyTuSatCollision::KillObject() {
@@ -496,7 +495,7 @@ void EnemyTuSatTNT::OnContact(GameObject* other) {
 void EnemyTuSatTNT::TakeHit(const Hit& hit) {
     if (isExploded || isDestroyed) return;
     ApplyPlainHit(DiveHitTaken(*this, hit));
-    ShowDamageTaken(dynamic_cast<Text*>(dive.shotCountText.Get()), Health(), MaxHealth);
+    ShowDamageTaken(dive.shotCountText.Get(), Health(), MaxHealth);
 }
 
 void EnemyTuSatTNT::KillObject() {

@@ -8,6 +8,8 @@
 #include "enemies/EnemyKit.h"
 #include "core/IActiveable.h"
 #include "combat/KillableObject.h"
+#include "platform/Renderers.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -110,10 +112,10 @@ struct DiveAttack {
     float turnbackPosY = 7;
     float turnbackDelaytime = 2;
     int percentToSpawnDiamond = 5, percentToSpawnRepair = 5;
-    Ref<Component> shotCountText;
+    Ref<Text> shotCountText;
     int shotCount = 0;
     Ref<GameObject> image;
-    Ref<Component> trail;
+    Ref<TrailRenderer> trail;
     bool isAttacking = false;
     bool isRotate = true;
     float offset = 2;

@@ -146,7 +146,7 @@ void Enemy::Update() {
 }
 
 void Enemy::MakeAShot() {
-    if (!CheckState() || bulletObject.empty()) return;
+    if (!CheckState() || bulletObject.Empty()) return;
     GameObject* b = SpawnTemplate(bulletObject, transform()->Position());
     if (!b) return;
     if (auto* bc = b->GetComponent<BulletController>(); bc && Damage > 0) bc->Damage = Damage;

@@ -52,7 +52,7 @@ protected:
 class Enemy : public BaseEnemy {
     SW_COMPONENT(Enemy)
 public:
-    std::string bulletObject;  // bullet template
+    AssetRef<Template> bulletObject;  // bullet template
     float nextBulletFire = 0;
     float minTime = 5, maxTime = 10;
     int moveDirection = 1;

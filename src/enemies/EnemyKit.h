@@ -26,9 +26,16 @@ bool IsOutsidePlayArea(Vector3 p);
 // The template a field names. Empty path: null, quietly. A path that does not load: null, and one
 // error line naming the object, the component field and the path (once per object and field).
 std::shared_ptr<Template> TemplateField(const Component* owner, const char* field, const std::string& path);
+inline std::shared_ptr<Template> TemplateField(const Component* owner, const char* field, const AssetRef<Template>& t) {
+    return TemplateField(owner, field, t.path);
+}
 // A copy of that template at position with Euler z (null when it is missing).
 GameObject* SpawnField(const Component* owner, const char* field, const std::string& path, Vector3 position,
                        float eulerZ = 0, Transform* parent = nullptr);
+inline GameObject* SpawnField(const Component* owner, const char* field, const AssetRef<Template>& t, Vector3 position,
+                              float eulerZ = 0, Transform* parent = nullptr) {
+    return SpawnField(owner, field, t.path, position, eulerZ, parent);
+}
 // Logs "Object/Path: Type.field: what" at error level.
 void FieldError(const Component* owner, const char* field, const std::string& what);
 

@@ -416,8 +416,8 @@ void EnemyBaoVeKhien::Start() {
 
 void EnemyBaoVeKhien::SetIsActive(bool value) {
     active_ = value;
-    SetShown(enemyCollider ? dynamic_cast<Behaviour*>(enemyCollider.Get()) : dynamic_cast<Behaviour*>(GetComponent<Collider2D>()), value);
-    SetShown(dynamic_cast<Behaviour*>(spriteRenderer.Get()), value);
+    SetShown(enemyCollider ? enemyCollider.Get() : GetComponent<Collider2D>(), value);
+    SetShown(spriteRenderer.Get(), value);
     if (!value) ResetKhien();
 }
 

@@ -8,6 +8,7 @@
 #include "enemies/Enemy.h"
 #include "core/IActiveable.h"
 #include "combat/KillableObject.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -34,12 +35,12 @@ public:
     int type = int(EnemyHunterType::Bullet);
     Ref<Transform> target;
     Ref<GameObject> gun;               // the aim marker
-    std::string bulletObject;
+    AssetRef<Template> bulletObject;
     float rotateDuration = 0.2f, rotateAngle = 0, aimingTime = 0.5f, attackTime = 2, rotateDelay = 0.2f;
     bool isPauseRotate = false;
     float BulletCustomSpeed = 0;       // 0: the bullet template's own speed
     Ref<LineRenderer> lazer;
-    std::string beamStartObject, beamEndObject;  // templates
+    AssetRef<Template> beamStartObject, beamEndObject;
     Ref<GameObject> beamStart, beamEnd;          // their copies while the laser is on
     AudioClipRef laserSFX;
     Ref<Transform> attackPos;
@@ -122,7 +123,7 @@ public:
     float delay = 0;
     std::vector<Ref<BaseEnemy>> objects;
     bool isProtecting = false;
-    Ref<Component> shotCountText;
+    Ref<Text> shotCountText;
     int shotCount = 0;
 
     void Fields(FieldVisitor& v) override;
@@ -149,7 +150,7 @@ class EnemyBaoVeKhien : public KillableObject {
     SW_COMPONENT(EnemyBaoVeKhien)
 public:
     float TimeToResetKhien = 1;
-    Ref<Component> shotCountText;
+    Ref<Text> shotCountText;
     int shotCount = 0;
 
     void Fields(FieldVisitor& v) override;

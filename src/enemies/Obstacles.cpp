@@ -140,10 +140,10 @@ void FenceBlock::Break(bool playEffects) {
     if (isBroken) return;
     isBroken = true;
     if (sprites.size() > 1)
-        if (auto* r = dynamic_cast<SpriteRenderer*>(spriteRenderer.Get())) r->sprite = sprites[1];
+        if (auto* r = spriteRenderer.Get()) r->sprite = sprites[1];
     if (!playEffects) return;
     if (isPlayParticle)
-        if (auto* p = dynamic_cast<ParticleSystem*>(brokenParticle.Get())) p->Play();
+        if (auto* p = brokenParticle.Get()) p->Play();
     PlayOnce(brokenSFX);
 }
 
@@ -377,7 +377,7 @@ void Meteorite::KillObject() {
     HideSprite();
     if (body) body->SetActive(false);
     float life = 0.5f;
-    if (auto* p = dynamic_cast<ParticleSystem*>(particle.Get())) {
+    if (auto* p = particle.Get()) {
         p->Play();
         life = p->startLifetime + p->duration;
     }
@@ -464,7 +464,7 @@ Routine MeteoriteZone::Send() {
     for (auto& path : meteorites) kit::TemplateField(this, "meteorites", path);
     while (sent_ < count && !meteorites.empty()) {
         if (kit::IsPlaying()) {
-            const std::string& path = meteorites[size_t(Random::Range(0, int(meteorites.size())))];
+            const AssetRef<Template>& path = meteorites[size_t(Random::Range(0, int(meteorites.size())))];
             Vector3 p;
             float z = 0;
             Entry(MeteoriteZoneID(zone), Random::Value(), Random::Value(), heightRange, spread, p, z);
@@ -497,7 +497,7 @@ int SpawnEneny::Alive() {
 
 GameObject* SpawnEneny::Spawn(Vector3 position, Transform* parent) {
     if (enemies.empty() || Alive() >= maxAlive) return nullptr;
-    const std::string& path = enemies[size_t(Random::Range(0, int(enemies.size())))];
+    const AssetRef<Template>& path = enemies[size_t(Random::Range(0, int(enemies.size())))];
     GameObject* go = kit::SpawnField(this, "enemies", path, position, 0, parent);
     if (!go) return nullptr;
     go->SetActive(true);

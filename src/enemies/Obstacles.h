@@ -9,6 +9,8 @@
 #include "enemies/EnemyKit.h"
 #include "core/IActiveable.h"
 #include "combat/KillableObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics2D.h"
 
 namespace sw {
 
@@ -45,7 +47,7 @@ class FenceBlock : public BaseBlock {
 public:
     Ref<Fence> fence;
     bool isBroken = false;
-    Ref<Component> brokenParticle;
+    Ref<ParticleSystem> brokenParticle;
     AudioClipRef brokenSFX;
     bool isPlayParticle = true;
 
@@ -132,9 +134,9 @@ public:
     float collisionDamageRatio = 2.5f;
     Ref<DirectMoving> movingController;
     Ref<GameObject> body;
-    Ref<Component> particle;
+    Ref<ParticleSystem> particle;
     int percentToSpawnDiamond = 5, percentToSpawnRepair = 5;
-    Ref<Component> meteoriteCollider;
+    Ref<Collider2D> meteoriteCollider;
     float speed = -1.5f;       // drift once active
     float spin = 40;           // degrees per second of the body
 
@@ -154,7 +156,7 @@ protected:
 class SpecialMeteorite : public Meteorite {
     SW_COMPONENT(SpecialMeteorite)
 public:
-    std::string meteoritePiece;
+    AssetRef<Template> meteoritePiece;
     int pieceCount = 3;
     float deltaAngle = 90;
 
@@ -172,7 +174,7 @@ class MeteoriteZone : public Behaviour, public IActiveable {
     SW_COMPONENT(MeteoriteZone)
 public:
     int zone = int(MeteoriteZoneID::UP);
-    std::vector<std::string> meteorites;  // templates, picked at random
+    std::vector<AssetRef<Template>> meteorites;  // picked at random
     int count = 6;
     float interval = 1.2f;
     float delay = 0;
@@ -196,7 +198,7 @@ private:
 class SpawnEneny : public Behaviour {
     SW_COMPONENT(SpawnEneny)
 public:
-    std::vector<std::string> enemies;  // templates, picked at random
+    std::vector<AssetRef<Template>> enemies;  // picked at random
     int maxAlive = 6;
     std::vector<Ref<GameObject>> spawned;
 

@@ -350,7 +350,7 @@ void SwipeController::SetupUI() {
     bool hint = owned && rank > 0;
     if (rankupPopupIcon) {
         SetVisible(rankupPopupIcon->gameObject(), hint && !curShipInfo->iconRankup.empty());
-        if (auto* img = dynamic_cast<Image*>(rankupPopupIcon.Get()); img && hint) img->sprite = curShipInfo->iconRankup;
+        if (auto* img = rankupPopupIcon.Get(); img && hint) img->sprite = curShipInfo->iconRankup;
     }
     SetLabelText(rankupPopupText.Get(), hint ? curShipInfo->textRankup : "");
     SetLabelText(shipLevel.Get(), owned ? "Rank " + std::to_string(rank + 1) : "Locked");
@@ -358,7 +358,7 @@ void SwipeController::SetupUI() {
     bool tutorial = home::IsTutorial();
     std::string select = owned ? "SELECT" : tutorial ? "FREE TRY" : home::IsPremium() ? "TRY NOW" : "<sprite=2> TRY NOW";
     SetLabelText(selectButtonText.Get(), select);
-    if (auto* img = dynamic_cast<Image*>(selectBtnImage.Get())) img->sprite = owned ? selectSprite : trySprite;
+    if (auto* img = selectBtnImage.Get()) img->sprite = owned ? selectSprite : trySprite;
     if (!tutorial) {
         home::SetInteractable(selectButton.Get(), true);
         horizontalScroll = true;

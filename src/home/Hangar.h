@@ -13,6 +13,8 @@
 #include "platform/Resources.h"
 #include "platform/ui/EventSystem.h"
 #include "player/MainShipData.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -44,10 +46,10 @@ public:
 struct ItemShip {
     int index_ = 0;              // catalogue index of the ship in this slot
     Ref<GameObject> ship;        // the slot's object
-    Ref<Component> lockImage;    // padlock
-    Ref<Component> shipImage;    // the ship picture (tinted while locked)
-    Ref<Component> frame;        // the card frame (tier colour)
-    Ref<Component> nameText;
+    Ref<Image> lockImage;    // padlock
+    Ref<Image> shipImage;    // the ship picture (tinted while locked)
+    Ref<Graphic> frame;        // the card frame (tier colour)
+    Ref<Text> nameText;
     void Fields(FieldVisitor& v);
 };
 
@@ -55,7 +57,7 @@ struct ItemShip {
 class MainShipInfoPopup : public Behaviour {
     SW_COMPONENT(MainShipInfoPopup)
 public:
-    Ref<Component> header, aboutText;
+    Ref<Text> header, aboutText;
     Ref<Transform> mainPanelTrans;
     Ref<GameObject> closeButton;
     std::string InfoPattern = "<b><color=#ff00ff><size=120%>Special Effects</size></color></b>\n{1}";
@@ -78,13 +80,14 @@ class SwipeController : public Behaviour, public IBeginDragHandler, public IDrag
 public:
     static constexpr const char* TRY_PLACEMENT = "TryLockedShip";
 
-    Ref<Component> shipName, shipLevel, shipDescription, buttonText, selectButtonText;
+    Ref<Text> shipName, shipLevel, shipDescription, buttonText, selectButtonText;
     Ref<MainShipInfoPopup> popup;
     Ref<GameObject> selectButton, infoButton, nextButton, prevButton;
-    Ref<Component> selectBtnImage;
+    Ref<Image> selectBtnImage;
     std::string selectSprite = "sprites/ui/button_primary.svg", trySprite = "sprites/ui/button_gold.svg";
     int tutoShipIndex = 7;
-    Ref<Component> rankupPopupIcon, rankupPopupText;
+    Ref<Image> rankupPopupIcon;
+    Ref<Text> rankupPopupText;
     Ref<RectTransform> content;  // the slots' parent; slot k sits at k * slotStep
     float slotStep = 460;        // canvas units between slot centres
     float decelerationRate = 0.02f;  // share of the fling speed left after a second
@@ -155,7 +158,7 @@ public:
     static inline Ref<MainshipPanelController> Instance;
 
     AudioClipRef rankupSound;
-    Ref<Component> coinText, gemsText, priceText;
+    Ref<Text> coinText, gemsText, priceText;
     Ref<GameObject> priceButton;
     Ref<SwipeController> swipeController;
     Ref<GameObject> anim, animTextPopup;  // the rank-up effect and its text, shown while "rankup"

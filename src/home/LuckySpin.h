@@ -15,6 +15,7 @@
 #include "platform/DateTime.h"
 #include "platform/Random.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -42,7 +43,7 @@ class SpinResultPanel : public Behaviour {
 public:
     std::vector<Ref<GameObject>> ships;   // one picture per catalogue ship (index = sibling index)
     std::vector<Color> shipColors;        // name colour per ship (empty: the tier colour)
-    Ref<Component> shipsNameText, shipsStatusText, buttonLabel;
+    Ref<Text> shipsNameText, shipsStatusText, buttonLabel;
     Ref<GameObject> buttonNext;
     Ref<TierShower> tierShower;
     Ref<RectTransform> nameHolder, starsHolder;
@@ -140,7 +141,7 @@ public:
     static constexpr double FREE_HOURS = 12, PREMIUM_FREE_HOURS = 4;
 
     Ref<GameObject> spinPanel, garagePanel, adsButton, garageAds, freeButton, fiveButton, gateAnim;
-    Ref<Component> freeSpinLabel, freeBtnText, dailyText, coinText, gemsText, oddsText;
+    Ref<Text> freeSpinLabel, freeBtnText, dailyText, coinText, gemsText, oddsText;
     Ref<InfiniteScroll> scroll;
     bool IsFreeTurn = false;
 

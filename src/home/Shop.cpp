@@ -414,7 +414,7 @@ Routine ShopController::UpdateUILater(float seconds) {
 }
 
 void ShopController::ShowPaymentResult(const IAPInfo& info) {
-    if (auto* image = dynamic_cast<Image*>(img.Get())) image->sprite = info.sprite;
+    if (auto* image = img.Get()) image->sprite = info.sprite;
     SetLabelText(productName.Get(), info.productName);
     if (!showResultSFX.Empty())
         if (auto* m = MusicsManager::Instance.Get()) m->PlayOneShot(showResultSFX, SourceAudio::Sound);

@@ -13,6 +13,8 @@
 #include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -78,7 +80,7 @@ private:
 
 struct ButtonAdsShop {
     Ref<GameObject> button;
-    Ref<Component> adsText;
+    Ref<Text> adsText;
     std::string id;
     void Fields(FieldVisitor& v);
 };
@@ -86,7 +88,7 @@ struct ButtonAdsShop {
 // A money or gem offer's button.
 struct ButtonShopOffer {
     Ref<GameObject> button;
-    Ref<Component> priceText;
+    Ref<Text> priceText;
     std::string id;
     void Fields(FieldVisitor& v);
 };
@@ -97,14 +99,15 @@ public:
     static inline Ref<ShopController> Instance;
     static constexpr const char* ADS_PLACEMENT = "ShopReward";
 
-    Ref<Component> coinText, gemsText;
+    Ref<Text> coinText, gemsText;
     AssetRef<DataAsset<ShopData>> data{"data/ShopData"};
     std::vector<ButtonAdsShop> adsButtons;
     std::vector<ButtonShopOffer> offerButtons;
     Ref<GameObject> premiumButton, premiumLabel;
     AudioClipRef showResultSFX;
     Ref<GameObject> anim, resultClose;  // the result pop-up, shown while "isShow"
-    Ref<Component> img, productName;
+    Ref<Image> img;
+    Ref<Text> productName;
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;

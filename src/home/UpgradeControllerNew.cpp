@@ -203,8 +203,8 @@ void UpgradeControllerNew::Fields(FieldVisitor& v) {
         v(ADS[i], adsBtns[i]);
         v(ANIM[i], popups[i]);
     }
-    std::vector<Ref<Component>> shows(upgradeShowTexts.begin(), upgradeShowTexts.end());
-    std::vector<Ref<Component>> fores(foregrounds.begin(), foregrounds.end());
+    std::vector<Ref<Text>> shows(upgradeShowTexts.begin(), upgradeShowTexts.end());
+    std::vector<Ref<Image>> fores(foregrounds.begin(), foregrounds.end());
     std::vector<Ref<GameObject>> ups(listUpgrade.begin(), listUpgrade.end()), adsList(listAds.begin(), listAds.end()),
         sels(selectBtns.begin(), selectBtns.end()), abouts(aboutBtns.begin(), aboutBtns.end());
     v("upgradeShowTexts", shows);
@@ -215,8 +215,8 @@ void UpgradeControllerNew::Fields(FieldVisitor& v) {
     v("aboutButtons", abouts);
     if (v.IsReading()) {
         for (int i = 0; i < COUNT; ++i) {
-            upgradeShowTexts[i] = i < int(shows.size()) ? shows[i] : Ref<Component>();
-            foregrounds[i] = i < int(fores.size()) ? fores[i] : Ref<Component>();
+            upgradeShowTexts[i] = i < int(shows.size()) ? shows[i] : Ref<Text>();
+            foregrounds[i] = i < int(fores.size()) ? fores[i] : Ref<Image>();
             listUpgrade[i] = i < int(ups.size()) ? ups[i] : Ref<GameObject>();
             listAds[i] = i < int(adsList.size()) ? adsList[i] : Ref<GameObject>();
             selectBtns[i] = i < int(sels.size()) ? sels[i] : Ref<GameObject>();
@@ -460,7 +460,7 @@ void UpgradeControllerNew::SetCoinText() {
 }
 
 void UpgradeControllerNew::SetItemText(int property) {
-    Component* label = valueTexts[property].Get();
+    Text* label = valueTexts[property].Get();
     if (!label) return;
     int top = table.MaxLevel(property);
     if (top < 0) {

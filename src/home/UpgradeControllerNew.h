@@ -11,6 +11,8 @@
 #include "home/HomeWidgets.h"
 #include "platform/Audio.h"
 #include "platform/Resources.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -53,7 +55,7 @@ struct UpgradeAboutData {
 class AboutUpgradePanelController : public Behaviour {
     SW_COMPONENT(AboutUpgradePanelController)
 public:
-    Ref<Component> header, aboutText;
+    Ref<Text> header, aboutText;
     AssetRef<DataAsset<UpgradeAboutData>> data{"data/UpgradeAboutData"};
     Ref<Transform> mainPanelTrans;
     Ref<GameObject> closeButton;
@@ -74,7 +76,7 @@ private:
 class UGInfoBoard : public Behaviour {
     SW_COMPONENT(UGInfoBoard)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     void Fields(FieldVisitor& v) override;
     void OnEnable() override { UpdateInfoBoard(); }
     void UpdateInfoBoard();
@@ -95,10 +97,10 @@ public:
 
     std::string tablePath = "PlayerData/Upgrade/upgrade-data";
     int FloatLoadCoefficient = 1000;
-    Ref<Component> coinText, gemsText;
-    std::array<Ref<Component>, COUNT> valueTexts, btnTexts, upgradeShowTexts;
+    Ref<Text> coinText, gemsText;
+    std::array<Ref<Text>, COUNT> valueTexts, btnTexts, upgradeShowTexts;
     std::array<Ref<GameObject>, COUNT> upgradeBtns, adsBtns, selectBtns, aboutBtns, popups;
-    std::array<Ref<Component>, COUNT> foregrounds;  // images tinted by selection
+    std::array<Ref<Image>, COUNT> foregrounds;  // images tinted by selection
     std::array<Ref<GameObject>, COUNT> listUpgrade, listAds;
     Ref<GameObject> shipAnim, guideObject, backGuideHand;
     Ref<AboutUpgradePanelController> aboutPanel;

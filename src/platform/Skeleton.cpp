@@ -620,7 +620,7 @@ void SkeletonAnimation::Update() {
 namespace sw {
 
 namespace {
-// World corners of every drawn attachment, through the object's transform.
+// World corners of every drawn attachment, through the object's transform, with its slot index.
 template <class F> void ForEachPart(const Skeleton& sk, const glm::mat4& m, F&& f) {
     const SkeletonData& d = sk.Data();
     for (int si : sk.drawOrder) {
@@ -635,7 +635,7 @@ template <class F> void ForEachPart(const Skeleton& sk, const glm::mat4& m, F&& 
         Vector2 ay{-bone.a * sn + bone.b * cs, -bone.c * sn + bone.d * cs};
         Vector4 wc = m * Vector4(c, 0, 1);
         Vector4 wx = m * Vector4(ax, 0, 0), wy = m * Vector4(ay, 0, 0);
-        f(at, slot, Vector2(wc), Vector2(wx) * at.width, Vector2(wy) * at.height);
+        f(si, at, slot, Vector2(wc), Vector2(wx) * at.width, Vector2(wy) * at.height);
     }
 }
 }  // namespace
@@ -644,7 +644,7 @@ Rect SkeletonAnimation::Bounds() const {
     Vector3 p = transform()->Position();
     if (!skeleton_) return {p.x, p.y, 0, 0};
     float x0 = p.x, y0 = p.y, x1 = p.x, y1 = p.y;
-    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](const AttachmentData&, const Skeleton::Slot&, Vector2 c, Vector2 ex, Vector2 ey) {
+    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](int, const AttachmentData&, const Skeleton::Slot&, Vector2 c, Vector2 ex, Vector2 ey) {
         float hx = (std::fabs(ex.x) + std::fabs(ey.x)) * 0.5f, hy = (std::fabs(ex.y) + std::fabs(ey.y)) * 0.5f;
         x0 = std::min(x0, c.x - hx); x1 = std::max(x1, c.x + hx);
         y0 = std::min(y0, c.y - hy); y1 = std::max(y1, c.y + hy);
@@ -655,24 +655,50 @@ Rect SkeletonAnimation::Bounds() const {
 bool SkeletonAnimation::Prepare(const RenderContext& ctx) {
     parts_.clear();
     if (!skeleton_ || !visible || color.a <= 0 || !ctx.Visible(Bounds())) return false;
-    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](const AttachmentData& at, const Skeleton::Slot& slot, Vector2 c, Vector2 ex, Vector2 ey) {
+    if (rasters_.size() != skeleton_->slots.size()) rasters_.assign(skeleton_->slots.size(), PartRaster{});
+    ForEachPart(*skeleton_, transform()->LocalToWorldMatrix(), [&](int si, const AttachmentData& at, const Skeleton::Slot& slot, Vector2 c, Vector2 ex, Vector2 ey) {
         float w = glm::length(ex), h = glm::length(ey);
         if (w <= 0 || h <= 0 || at.sprite.empty()) return;
         Vector2 px{w * ctx.pixelsPerUnit, h * ctx.pixelsPerUnit};
         if (px.x < 0.5f && px.y < 0.5f) return;
-        Vector2 raster = SpriteRenderer::RasterSize({w, h}, std::max(px.x, px.y));
-        TextureHandle tex = ctx.painter->SpriteTexture(at.sprite, int(raster.x), int(raster.y));
-        if (!tex) return;
         Vector2 centre = ctx.WorldToPixel(c);
+        Rect dst{centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y};
         float a = std::atan2(ex.y, ex.x);
+        const float angle = std::fabs(a) < 1e-5f ? 0.0f : -a * Rad2Deg;   // clockwise on screen
+        const bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;                // a bone scaled by -1
+        // A part drawn upright at one size for a while gets a raster of exactly that size, which
+        // the painter copies without scaling (as sprites do); turning or resizing parts use the
+        // stepped sizes.
+        PartRaster& pr = rasters_[size_t(si)];
+        pr.steady = px == pr.px ? std::min(pr.steady + 1, SpriteRenderer::EXACT_RASTER_STEADY_FRAMES) : 0;
+        pr.px = px;
+        TextureHandle tex;
+        if (angle == 0 && !mirrored) {
+            const int dw = int(std::round(dst.xMax()) - std::round(dst.x)), dh = int(std::round(dst.yMax()) - std::round(dst.y));
+            if (dw >= 1 && dh >= 1 && dw * dh <= SpriteRenderer::EXACT_RASTER_MAX_PIXELS) {
+                tex = ctx.painter->CachedSpriteTexture(at.sprite, dw, dh);
+                static uint64_t budgetFrame = 0;
+                static int made = 0;
+                if (budgetFrame != Time::frameCount) { budgetFrame = Time::frameCount; made = 0; }
+                if (!tex && pr.steady >= SpriteRenderer::EXACT_RASTER_STEADY_FRAMES && made < SpriteRenderer::EXACT_RASTERS_PER_FRAME) {
+                    ++made;
+                    tex = ctx.painter->SpriteTexture(at.sprite, dw, dh);
+                }
+            }
+        }
+        if (!tex) {
+            Vector2 raster = SpriteRenderer::RasterSize({w, h}, std::max(px.x, px.y));
+            tex = ctx.painter->SpriteTexture(at.sprite, int(raster.x), int(raster.y));
+        }
+        if (!tex) return;
         Color col{slot.color.r * color.r, slot.color.g * color.g, slot.color.b * color.b, slot.color.a * color.a};
-        parts_.push_back({tex, {centre.x - px.x * 0.5f, centre.y - px.y * 0.5f, px.x, px.y}, -a * Rad2Deg, col});
+        parts_.push_back({tex, dst, angle, col, mirrored});
     });
     return !parts_.empty();
 }
 
 void SkeletonAnimation::Draw(const RenderContext& ctx) {
-    for (auto& p : parts_) ctx.painter->DrawTexture(p.tex, Rect{}, p.dst, p.color, p.angle);
+    for (auto& p : parts_) ctx.painter->DrawTexture(p.tex, Rect{}, p.dst, p.color, p.angle, {0.5f, 0.5f}, false, p.flipY);
 }
 
 }  // namespace sw

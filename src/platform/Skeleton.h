@@ -211,8 +211,10 @@ protected:
     void Draw(const RenderContext& ctx) override;
 
 private:
-    struct Part { TextureHandle tex; Rect dst; float angle; Color color; };
+    struct Part { TextureHandle tex; Rect dst; float angle; Color color; bool flipY; };
     std::vector<Part> parts_;     // this frame's draws, from Prepare
+    struct PartRaster { Vector2 px{0, 0}; int steady = 0; };
+    std::vector<PartRaster> rasters_;   // per slot: the size it was drawn at and for how many frames
     std::unique_ptr<Skeleton> skeleton_;
     std::unique_ptr<AnimationState> state_;
 };

@@ -188,7 +188,7 @@ void Player::TakeHit(const Hit& hit) {
 }
 
 void Player::SetRendererVisible(bool on) {
-    if (auto* r = dynamic_cast<Behaviour*>(spriteRenderer.Get())) r->SetEnabled(on);
+    if (auto* r = spriteRenderer.Get()) r->SetEnabled(on);
 }
 
 void Player::SetHiderVisible(bool on) {

@@ -9,6 +9,8 @@
 
 #include "combat/KillableObject.h"
 #include "core/GameLinks.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Physics2D.h"
 
 namespace sw {
 
@@ -64,7 +66,7 @@ public:
     bool isProtected = false;
     Ref<PlayerMoving> playerMoving;
     Ref<PlayerShooting> playerShooting;
-    Ref<Behaviour> playerCollider;
+    Ref<Collider2D> playerCollider;
     Ref<Behaviour> effectTrungDoc;
     Ref<HideObjects> hider;  // the ship's extra visuals
     float healthMultipler = 1, damageMultipler = 1, fireSpeedMultiplier = 1;
@@ -86,13 +88,13 @@ public:
     float LiDonMultiplier = 1;
     bool isGameOver = false;
     bool isTrungDoc = false;
-    Ref<Component> particleTrungDoc;
+    Ref<ParticleSystem> particleTrungDoc;
     bool IsFireOnStand = false;
     bool isLowHealth = false;
     std::array<bool, 5> isUp{};
     std::vector<std::function<void()>> upAction, downAction;
     bool IsActiveStandPU = false;
-    Ref<Component> upEffectParticle, healthupParticle;
+    Ref<ParticleSystem> upEffectParticle, healthupParticle;
     std::vector<float> HealthThreshold;
     std::vector<std::function<void()>> HealthThresAction;
     Ref<GameObject> BuffObject;

@@ -28,7 +28,7 @@ void PlayerShooting::Awake() {
 
 void PlayerShooting::Start() {
     if (!player) player = GetComponent<Player>();
-    auto muzzle = [](const Ref<GameObject>& gun) -> Component* {
+    auto muzzle = [](const Ref<GameObject>& gun) -> ParticleSystem* {
         return gun ? FindParticle(gun.Get()) : nullptr;
     };
     guns.leftGunVFX = muzzle(guns.leftGun);
@@ -75,7 +75,7 @@ GameObject* PlayerShooting::CreateShot(Vector3 position, Vector3 rotation) {
 }
 
 GameObject* PlayerShooting::TakeBullet() {
-    return TakeFromPool(bulletPool, bulletTemplate, amountToPool, nullptr);
+    return TakeFromPool(bulletPool, bulletTemplate.path, amountToPool, nullptr);
 }
 
 void PlayerShooting::PlayGunVFX(EGun gun) {

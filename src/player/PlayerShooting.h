@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/ParticleSystem.h"
 
 namespace sw {
 
@@ -15,7 +16,7 @@ enum class EGun : int { LEFT_GUN = 0, CENTRAL_GUN = 1, RIGHT_GUN = 2 };
 
 struct Guns {
     Ref<GameObject> leftGun, centralGun, rightGun;
-    Ref<Component> leftGunVFX, centralGunVFX, rightGunVFX;  // muzzle particles
+    Ref<ParticleSystem> leftGunVFX, centralGunVFX, rightGunVFX;  // muzzle particles
     void Fields(FieldVisitor& v) {
         v("leftGun", leftGun);
         v("centralGun", centralGun);
@@ -52,7 +53,7 @@ public:
     float nextBulletFire = 0; // game time of the next volley
     std::vector<BulletLevel> bulletLevelInfos;  // index = weapon level
     Guns guns;
-    std::string bulletTemplate;  // the ship's bullet; its pool is made from it
+    AssetRef<Template> bulletTemplate;  // the ship's bullet; its pool is made from it
     int amountToPool = 60;
     std::vector<Ref<GameObject>> bulletPool;
 

@@ -11,7 +11,7 @@ namespace sw {
 class CoinSpawner : public Behaviour {
     SW_COMPONENT(CoinSpawner)
 public:
-    std::string coinObject;  // coin template
+    AssetRef<Template> coinObject;
     Ref<Transform> endPos;   // the coin counter
     void Fields(FieldVisitor& v) override;
     void Start() override;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/Renderers.h"
 
 namespace sw {
 
@@ -14,8 +15,8 @@ public:
     float Damage = 20;
     float ExtraDamageRate = 0;       // percent of the target's MaxHealth added on a critical hit
     float LostHealthDamageRate = 0;  // percent of the target's lost health added on a critical hit
-    Ref<Component> trail;            // normal trail renderer
-    Ref<Component> critTrail;        // critical trail renderer
+    Ref<TrailRenderer> trail;            // normal trail renderer
+    Ref<TrailRenderer> critTrail;        // critical trail renderer
     bool IsXuyenPha = false;         // this shot pierces
     bool IsXuyenPhaAll = false;      // this kind always pierces
 

@@ -53,7 +53,7 @@ void BulletDanNo::FixedUpdate() {
     }
 }
 void BulletDanNo::OnDisable() {
-    if (isOutsideBound || particle.empty() || Time::time <= startTime) return;
+    if (isOutsideBound || particle.Empty() || Time::time <= startTime) return;
     auto* scene = gameObject()->GetScene();
     if (!scene || !scene->IsLoaded()) return;
     SpawnTemplate(particle, transform()->Position());
@@ -235,7 +235,7 @@ void SpreadBullet::FixedUpdate() {
     isSpread = true;
     float z = transform()->EulerAngles().z;
     for (float a : SpreadAngles(z, halfCount, halfAngle)) {
-        GameObject* copy = customBullet.empty() ? CloneObject(gameObject()) : SpawnTemplate(customBullet, p, a);
+        GameObject* copy = customBullet.Empty() ? CloneObject(gameObject()) : SpawnTemplate(customBullet, p, a);
         if (!copy) continue;
         copy->transform()->SetPosition(p);
         copy->transform()->SetEulerAngles(Vector3(0, 0, a));
@@ -323,7 +323,7 @@ void ShamanBulletController::FixedUpdate() {
     if (!hit) return;
     auto* ship = GameLinks::ship.Get();
     if (IsToxic && countTrungDoc < toxicMultiplier) {
-        if (!particle.empty()) SpawnTemplate(particle, transform()->Position());
+        if (!particle.Empty()) SpawnTemplate(particle, transform()->Position());
         ++countTrungDoc;
         Destroy(gameObject());
         if (auto* ev = GameEvents::Instance.Get()) ev->PlayerTrungDoc(toxicDamageRate);

@@ -4,6 +4,7 @@
 
 #include "platform/Audio.h"
 #include "projectiles/BulletController.h"
+#include "platform/Physics2D.h"
 
 namespace sw {
 
@@ -13,7 +14,7 @@ class Collider2D;
 class BulletDanNo : public BulletController {
     SW_COMPONENT(BulletDanNo)
 public:
-    std::string particle;  // explosion template
+    AssetRef<Template> particle;  // explosion template
     bool isOutsideBound = true;
     float startTime = 0;
     void Fields(FieldVisitor& v) override;
@@ -99,7 +100,7 @@ class SuperXuyenPhaBulletController : public BulletController {
     SW_COMPONENT(SuperXuyenPhaBulletController)
 public:
     float timeToFire = 3;
-    Ref<Behaviour> bulletCollider;
+    Ref<Collider2D> bulletCollider;
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void FixedUpdate() override;
@@ -113,7 +114,7 @@ private:
 class SpreadBullet : public Behaviour {
     SW_COMPONENT(SpreadBullet)
 public:
-    std::string customBullet;  // template; empty: copies of itself
+    AssetRef<Template> customBullet;  // empty: copies of itself
     int halfCount = 1;
     int halfAngle = 45;
     float endY = 0;
@@ -154,7 +155,7 @@ class ShamanBulletController : public BulletController {
     SW_COMPONENT(ShamanBulletController)
 public:
     bool IsToxic = false;
-    std::string particle;
+    AssetRef<Template> particle;
     float radius = 0.3f;
     bool isDestroyOnInvisible = true;
     float toxicDamageRate = 1;

@@ -6,7 +6,7 @@ namespace sw {
 
 GameObject* ContactObject(Collider2D* other) { return other ? other->gameObject() : nullptr; }
 
-Behaviour* FindCollider(GameObject* go) { return go ? go->GetComponent<Collider2D>() : nullptr; }
+Collider2D* FindCollider(GameObject* go) { return go ? go->GetComponent<Collider2D>() : nullptr; }
 
 GameObject* OverlapFirst(Vector2 centre, float radius, uint32_t layerMask, GameObject* ignore) {
     for (Collider2D* c : Physics2D::OverlapCircleAll(centre, radius, layerMask))

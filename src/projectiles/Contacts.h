@@ -11,7 +11,7 @@ class Collider2D;
 
 // The object a trigger contact came from.
 GameObject* ContactObject(Collider2D* other);
-Behaviour* FindCollider(GameObject* go);
+Collider2D* FindCollider(GameObject* go);
 // The nearest collider's object overlapping the circle on the layers of mask (null: none).
 GameObject* OverlapFirst(Vector2 centre, float radius, uint32_t layerMask, GameObject* ignore = nullptr);
 // The radius of the object's circle collider (0 when it has none).

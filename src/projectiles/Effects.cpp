@@ -10,7 +10,7 @@ namespace sw {
 
 // --- particles and trails ---
 
-Component* FindParticle(GameObject* go) {
+ParticleSystem* FindParticle(GameObject* go) {
     return go ? go->GetComponentInChildren<ParticleSystem>() : nullptr;
 }
 void PlayParticle(Component* particle) {

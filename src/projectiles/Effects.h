@@ -5,11 +5,12 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "platform/ParticleSystem.h"
 
 namespace sw {
 
 // Particles and trails.
-Component* FindParticle(GameObject* go);
+ParticleSystem* FindParticle(GameObject* go);
 void PlayParticle(Component* particle);
 void StopParticle(Component* particle);
 void ClearTrail(Component* trail);

@@ -8,6 +8,8 @@
 
 #include "core/GameLinks.h"
 #include "platform/Engine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -38,7 +40,7 @@ public:
 class HealthBarInnerController : public Behaviour {
     SW_COMPONENT(HealthBarInnerController)
 public:
-    Ref<Component> fill;  // image with fill amount
+    Ref<Image> fill;  // image with fill amount
     float fillAmount = 1;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -48,7 +50,7 @@ public:
 class PlayerHealthTextController : public Behaviour {
     SW_COMPONENT(PlayerHealthTextController)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     std::string shown;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -59,7 +61,7 @@ class BossHealthBarController : public Behaviour {
     SW_COMPONENT(BossHealthBarController)
 public:
     Ref<GameObject> bar;
-    Ref<Component> fill;
+    Ref<Image> fill;
     float fillAmount = 0;
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -78,7 +80,7 @@ public:
 class RespawnCountController : public Behaviour {
     SW_COMPONENT(RespawnCountController)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     std::string format = "x{0}";
     std::string shown;
     void Fields(FieldVisitor& v) override;
@@ -88,7 +90,7 @@ public:
 class ScoreController : public Behaviour {
     SW_COMPONENT(ScoreController)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     std::string shown = "0";
     void Fields(FieldVisitor& v) override;
     void Start() override;
@@ -98,8 +100,8 @@ public:
 class DiamondController : public Behaviour {
     SW_COMPONENT(DiamondController)
 public:
-    Ref<Component> text;
-    std::string gemTemplate;  // the gem that flies to the counter
+    Ref<Text> text;
+    AssetRef<Template> gemTemplate;  // the gem that flies to the counter
     std::string shown = "0";
     int dropped = 0;
     void Fields(FieldVisitor& v) override;
@@ -124,7 +126,7 @@ private:
 class LevelLabelController : public Behaviour {
     SW_COMPONENT(LevelLabelController)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     Ref<GameObject> banner;
     std::string format = "AREA {0}";
     std::string shown;
@@ -141,7 +143,7 @@ private:
 class LevelIndexLabel : public Behaviour {
     SW_COMPONENT(LevelIndexLabel)
 public:
-    Ref<Component> text;
+    Ref<Text> text;
     std::string format = "LEVEL {0}";
     std::string tutorialText = "TUTORIAL";  // shown instead while the tutorial runs
     std::string shown;
@@ -205,7 +207,7 @@ class StartSettingPanel : public Behaviour, public ISettingsPanel {
 public:
     Ref<GameObject> panel;
     Ref<GameObject> musicToggle, soundToggle;    // buttons; their labels show ON or OFF
-    Ref<Component> musicLabel, soundLabel;
+    Ref<Text> musicLabel, soundLabel;
     Ref<Slider> musicSlider, soundSlider;        // 0..1
     Ref<GameObject> control1Button, control2Button;
     Ref<GameObject> closeButton, homeButton;     // home: in-game only (back to the home screen)

@@ -435,9 +435,9 @@ void GameOverScoreController::HandleFadeComplete() {
     rewards_ = StartRoutine(ShowRewards());
 }
 
-Routine GameOverScoreController::CountLabel(Component* label, int to, std::string format) {
+Routine GameOverScoreController::CountLabel(Text* label, int to, std::string format) {
     // Counts by elapsed (scaled) time so a label takes countTime whatever the frame rate.
-    Ref<Component> ref = label;
+    Ref<Text> ref = label;
     float t = 0;
     while (t < countTime) {
         SetLabelText(ref.Get(), Format0(format, std::to_string(int(int64_t(to) * t / countTime))));

@@ -7,6 +7,8 @@
 
 #include "core/GameLinks.h"
 #include "platform/Engine.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 namespace sw {
 
@@ -45,7 +47,7 @@ public:
     std::vector<Ref<FlyPanel>> flyPanels;
     Ref<GameObject> touchZone;   // the touch-to-play area (found by its StartMouseDown when unset)
     Ref<GameObject> levelHud;    // shown while a level runs
-    Ref<Component> coinText, gemText;
+    Ref<Text> coinText, gemText;
     Ref<GameObject> settingsButton;
     Ref<StartSettingPanel> settingsPanel;
     // Handed to the game controller when its own are unset (the interface is a template).
@@ -93,7 +95,8 @@ public:
 
     Ref<GameObject> victoryPanel, defeatPanel;
     Ref<GameObject> reviveButton, homeButton;
-    Ref<Component> countdownText, countdownRing, titleText;
+    Ref<Text> countdownText, titleText;
+    Ref<Image> countdownRing;
     float reviveTime = 5;  // s the revive offer stays
     float fadeTime = 0.5f; // s of the panels' fade in and out
     int countdownShown = 0;
@@ -131,9 +134,9 @@ public:
     static constexpr const char* STRUCK_HEAD = "<color=red><size=70%><s> {0}  ";
     static constexpr const char* STRUCK_TAIL = "</s></size></color><sprite=0>\n{0}<sprite=0>";
 
-    Ref<Component> scoreText, levelBonusText, winBonusText, totalText;
+    Ref<Text> scoreText, levelBonusText, winBonusText, totalText;
     Ref<GameObject> x3Button, x3PremiumButton, nextButton, rewardPanel, collectButton;
-    Ref<Component> x3Text, x3PremiumText, offersLeftText, rewardText;
+    Ref<Text> x3Text, x3PremiumText, offersLeftText, rewardText;
     std::string offersLeftFormat = "{0} left today";
     std::string bonusFormat = "+{0}";
     bool isOfferAdsReward = true;
@@ -163,7 +166,7 @@ private:
     Routine ShowRewards();
     Routine CountAgain();
     Routine ShowNextAfter(float seconds);
-    Routine CountLabel(Component* label, int to, std::string format);
+    Routine CountLabel(Text* label, int to, std::string format);
     bool shownThisLevel_ = false;
     bool isAskingAds_ = false;
     RoutineHandle rewards_, next_;

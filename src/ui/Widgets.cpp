@@ -5,27 +5,21 @@
 
 namespace sw {
 
-void SetLabelText(Component* label, const std::string& text) {
-    if (auto* t = dynamic_cast<Text*>(label)) t->SetText(text);
+void SetLabelText(Text* label, const std::string& text) {
+    if (label) label->SetText(text);
 }
 
-std::string LabelText(Component* label) {
-    auto* t = dynamic_cast<Text*>(label);
-    return t ? t->text : std::string();
+std::string LabelText(Text* label) { return label ? label->text : std::string(); }
+
+void SetLabelColor(Graphic* label, Color color) {
+    if (label) label->color = color;
 }
 
-void SetLabelColor(Component* label, Color color) {
-    if (auto* g = dynamic_cast<Graphic*>(label)) g->color = color;
+void SetFill(Image* image, float amount) {
+    if (image) image->SetFillAmount(amount);
 }
 
-void SetFill(Component* image, float amount) {
-    if (auto* i = dynamic_cast<Image*>(image)) i->SetFillAmount(amount);
-}
-
-float FillOf(Component* image) {
-    auto* i = dynamic_cast<Image*>(image);
-    return i ? i->fillAmount : 0.0f;
-}
+float FillOf(Image* image) { return image ? image->fillAmount : 0.0f; }
 
 void SetVisible(GameObject* go, bool on) {
     if (go && go->ActiveSelf() != on) go->SetActive(on);

@@ -1,6 +1,6 @@
 #pragma once
-// Writing to the interface's labels, images, buttons and groups. Every helper is null-safe and
-// ignores a component of the wrong kind, so a template missing a piece only loses that piece.
+// Writing to the interface's labels, images, buttons and groups. Every helper is null-safe, so a
+// template missing a piece only loses that piece (a piece of the wrong kind is a load error).
 #include <functional>
 #include <string>
 
@@ -8,15 +8,17 @@
 
 namespace sw {
 
+class Graphic;
+class Image;
 class RectTransform;
+class Text;
 
-// The label's text (a Text component; anything else is ignored).
-void SetLabelText(Component* label, const std::string& text);
-std::string LabelText(Component* label);
-void SetLabelColor(Component* label, Color color);
-// Fill amount 0..1 of an Image.
-void SetFill(Component* image, float amount);
-float FillOf(Component* image);
+void SetLabelText(Text* label, const std::string& text);
+std::string LabelText(Text* label);
+void SetLabelColor(Graphic* label, Color color);
+// Fill amount 0..1.
+void SetFill(Image* image, float amount);
+float FillOf(Image* image);
 void SetVisible(GameObject* go, bool on);
 
 // Calls fn when the Button on go (or on one of its children) is clicked, while owner lives.

@@ -268,8 +268,9 @@ TEST_F(BossTest, EveryMinionTheAnubisSummonsCanBeShot) {
     ASSERT_NE(boss, nullptr);
     std::vector<std::string> minions;
     for (auto* a : boss->gameObject()->GetComponentsInChildren<AnubisAtk4>(true)) {
-        if (auto* five = dynamic_cast<AnubisAtk5*>(a)) minions.insert(minions.end(), five->listEnemyObj.begin(), five->listEnemyObj.end());
-        else minions.push_back(a->enemyObj);
+        if (auto* five = dynamic_cast<AnubisAtk5*>(a))
+            for (auto& t : five->listEnemyObj) minions.push_back(t.path);
+        else minions.push_back(a->enemyObj.path);
     }
     ASSERT_GE(minions.size(), 2u);
     for (const std::string& path : minions) {
@@ -298,6 +299,56 @@ TEST_F(BossTest, TheDarkLayerFollowsTheBossEventsAndClearsAtOnceAtHome) {
     Seconds(0.2f);
     GameEvents::Instance->HideDarkNight();
     EXPECT_FLOAT_EQ(dark->Alpha(), 0);
+}
+
+}  // namespace
+}  // namespace sw
+
+namespace sw {
+
+// A pattern whose attack ticks a counter until it is stopped (the counter outlives the pattern).
+class TickingAttack : public BaseAttack {
+    SW_COMPONENT(TickingAttack)
+public:
+    static inline int ticks = 0;
+    Routine Attack() override {
+        for (;;) {
+            ++ticks;
+            co_await Wait(0.1f);
+        }
+    }
+};
+SW_REGISTER_COMPONENT(TickingAttack);
+
+namespace {
+
+// A boss pattern's routine belongs to the pattern: destroying the pattern (or deactivating its
+// object) stops it, whatever weapon started it; the end of the attack stops it too.
+TEST_F(BossTest, APatternsRoutineEndsWithThePattern) {
+    auto* boss = SpawnBoss<AnubisShell>("templates/bosses/Anubis.json", Vector3(0, 4, 0));
+    ASSERT_NE(boss, nullptr);
+    auto* weapon = dynamic_cast<RoninWeapon*>(boss->leftWeapon.Get());
+    ASSERT_NE(weapon, nullptr);
+    for (const char* end : {"destroyed", "deactivated", "attack over"}) {
+        SCOPED_TRACE(end);
+        GameObject* holder = GameObject::Create("Ticking");
+        holder->transform()->SetParent(weapon->transform(), false);
+        auto* pattern = holder->AddComponent<TickingAttack>();
+        pattern->AttackTime = 100;
+        weapon->attackPatterns = {pattern};
+        TickingAttack::ticks = 0;
+        weapon->Attack();
+        Seconds(0.5f);
+        ASSERT_GT(TickingAttack::ticks, 2);
+        if (std::string(end) == "destroyed") World::Get().DestroyImmediate(holder);
+        else if (std::string(end) == "deactivated") holder->SetActive(false);
+        else weapon->StopAttack();
+        int at = TickingAttack::ticks;
+        Seconds(0.5f);
+        EXPECT_EQ(TickingAttack::ticks, at) << "the pattern's routine went on after the pattern was " << end;
+        if (std::string(end) != "destroyed") World::Get().DestroyImmediate(holder);
+        weapon->StopAttack();
+    }
 }
 
 }  // namespace

@@ -28,6 +28,31 @@ TEST_F(EventHubTest, FirstHubWinsAndEveryNameIsDistinct) {
     EXPECT_STREQ(GameEvents::EVENT_NAMES.back(), "OnUpdateLevelIndex");
 }
 
+// Calls a raise operation with a plain value of each of its parameters.
+template <class... P>
+void RaiseWithPlainValues(GameEvents& hub, void (GameEvents::*raise)(P...)) {
+    (hub.*raise)(std::decay_t<P>{}...);
+}
+
+// Each raise operation raises the event of its own row of the table, once, and no other.
+TEST_F(EventHubTest, EveryRaiseOperationRaisesItsOwnEvent) {
+    std::vector<std::string> raised;
+#define WATCH(event, raise, params, args) \
+    hub->event.Add([&raised](auto&&...) { raised.push_back(#event); });
+    SW_GAME_EVENTS(WATCH)
+#undef WATCH
+    size_t row = 0;
+#define CHECK_ROW(event, raise, params, args)                                                  \
+    raised.clear();                                                                            \
+    RaiseWithPlainValues(*hub, &GameEvents::raise);                                            \
+    EXPECT_EQ(raised, std::vector<std::string>{#event}) << #raise;                             \
+    EXPECT_STREQ(GameEvents::EVENT_NAMES[row], #event);                                        \
+    ++row;
+    SW_GAME_EVENTS(CHECK_ROW)
+#undef CHECK_ROW
+    EXPECT_EQ(row, GameEvents::EVENT_NAMES.size());
+}
+
 TEST_F(EventHubTest, InstanceReadsEmptyAfterTheSceneIsGone) {
     World::Get().DestroyImmediate(hub->gameObject());
     EXPECT_FALSE(GameEvents::Instance);
