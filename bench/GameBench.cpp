@@ -8,8 +8,9 @@
 //       second without drawing and with drawing, the two runs alternating; and the worst and
 //       99th-percentile frame (its work: events, world step, drawing) of each
 //   BM_AutoplayBossLevel_Drawn/N  the boss level N (9 the eye, 10 the Anubis, 11 the Ronin, 12 the
-//       excavator) the same way, as --level N starts it: one undrawn run and three drawn runs of
-//       the same frames, with each frame's fastest drawn run and the boss fight's frames
+//       excavator, 13 the Shaman, 14 the Watcher, 15 the plasma reactor, 16 the gun machine)
+//       the same way, as --level N starts it: one undrawn run and three drawn runs of the same
+//       frames, with each frame's fastest drawn run and the boss fight's frames
 //   BM_FirstLaunchLevel_SlowDiskVsDisk  the same level 1, drawn, on a disk whose every sync
 //       takes 200 ms, against the same run on the machine's disk: the worst frames of both
 //   BM_HomePanels_OpenVsHome      each home panel open (the spin panel with its reel turning)
@@ -327,7 +328,8 @@ void BM_DarkLayer_OnVsOff(benchmark::State& state) {
 }
 BENCHMARK(BM_DarkLayer_OnVsOff)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// A boss level (9: the eye, 10: the Anubis, 11: the Ronin, 12: the excavator) played by the bot
+// A boss level (9: the eye, 10: the Anubis, 11: the Ronin, 12: the excavator, 13: the Shaman, 14:
+// the Watcher, 15: the plasma reactor, 16: the gun machine) played by the bot
 // from a fresh store: one undrawn run, then three drawn runs of the very same frames (a fixed step
 // and seed make them the same game). Reported: the worst and 99th-percentile drawn frame of any
 // run (loading, scene load, level start, the power-up choice and the fight included); the same of
@@ -380,7 +382,7 @@ void BM_AutoplayBossLevel_Drawn(benchmark::State& state) {
     state.counters["victories"] = victories;
     state.counters["game_s"] = gameSeconds / runs;
 }
-BENCHMARK(BM_AutoplayBossLevel_Drawn)->Arg(9)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AutoplayBossLevel_Drawn)->DenseRange(9, 16)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // --- a crowded frame ---------------------------------------------------------------------------
 

@@ -21,6 +21,7 @@ SW_REGISTER_COMPONENT(EyeBossShell);
 SW_REGISTER_COMPONENT(RoninShell);
 SW_REGISTER_COMPONENT(AnubisShell);
 SW_REGISTER_COMPONENT(WatcherShell);
+SW_REGISTER_COMPONENT(ShamanShell);
 SW_REGISTER_METHOD(RoninShell, ToggleCollider);
 SW_REGISTER_METHOD(RoninShell, DisableCollider);
 
@@ -171,6 +172,7 @@ void BaseShell::Attack() {
 }
 
 void BaseShell::EndAttack() {
+    ++attackPhasesEnded;
     if (auto* w = leftWeapon.Get()) w->StopAttack();
     if (auto* w = rightWeapon.Get()) w->StopAttack();
 }
@@ -235,6 +237,8 @@ void BaseShell::KillObject() {
     }
     if (auto* c = bossCollider.Get()) c->SetEnabled(false);
     if (auto* m = MusicsManager::Instance.Get()) m->ResetMusicPitch();
+    // A pattern cut short by the death may have darkened the screen: the fight is over, light it.
+    if (auto* ev = Events()) ev->CallDarknight(false);
     StartRoutine(EndBoss());
 }
 

@@ -69,6 +69,7 @@ public:
     bool isDestroyed = false;
     bool isGameOver = false;
     Ref<HideObjects> hider;
+    int attackPhasesEnded = 0;   // times the attack state was left (a pattern knows its phase by it)
 
     StateMachine bossStateMachine;
     std::unique_ptr<StandState> standState;
@@ -159,6 +160,13 @@ protected:
 
 class AnubisShell : public RoninShell {
     SW_COMPONENT(AnubisShell)
+public:
+    void Attack() override { RoninAttack(); }
+};
+
+// The Shaman: the Ronin family's choice (close range, then thresholds, then the normal pool).
+class ShamanShell : public RoninShell {
+    SW_COMPONENT(ShamanShell)
 public:
     void Attack() override { RoninAttack(); }
 };

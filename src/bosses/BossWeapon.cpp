@@ -1,6 +1,11 @@
 #include "bosses/BossWeapon.h"
 
 #include "bosses/BaseShell.h"
+
+#include <algorithm>
+
+#include "audio/MusicsManager.h"
+#include "core/GameLinks.h"
 #include "core/GameEvents.h"
 #include "core/Spawning.h"
 #include "platform/Resources.h"
@@ -16,6 +21,8 @@ SW_REGISTER_COMPONENT(ShamanMove);
 SW_REGISTER_COMPONENT(BaseBossWeapon);
 SW_REGISTER_COMPONENT(RoninWeapon);
 SW_REGISTER_COMPONENT(AnubisWeapon);
+SW_REGISTER_COMPONENT(ShamanWeapon);
+SW_REGISTER_COMPONENT(WatcherWeapon);
 
 namespace {
 void ArmBullet(GameObject* bullet, float damage) {
@@ -92,6 +99,62 @@ void BaseAttack::SetInvulnerable(bool on) const {
     if (auto* r = dynamic_cast<RoninShell*>(Shell())) r->IsCannotGetDamage = on;
 }
 
+// --- paced patterns ---
+
+void PacedAttack::Fields(FieldVisitor& v) {
+    BaseAttack::Fields(v);
+    v("windUp", windUp, MIN_WIND_UP, 10.0f);
+    v("furyAt", furyAt);
+    v("furyPace", furyPace, 0.3f, 1.0f);
+    v("windUpSFX", windUpSFX);
+    v("attackSFX", attackSFX);
+}
+
+int PacedAttack::FuryAt(const std::vector<float>& thresholds, float healthFraction) {
+    int level = 0;
+    for (float t : thresholds)
+        if (healthFraction < t) ++level;
+    return level;
+}
+
+float PacedAttack::HealthFraction() const {
+    BaseShell* s = Shell();
+    if (!s || s->MaxHealth <= 0) return 1;
+    return s->health / s->MaxHealth;
+}
+
+void PacedAttack::BeginRunning() {
+    running_ = true;
+    BaseShell* s = Shell();
+    phase_ = s ? s->attackPhasesEnded : -1;
+}
+
+bool PacedAttack::IsRunning() const {
+    if (!running_) return false;
+    BaseShell* s = Shell();
+    return s && s->attackPhasesEnded == phase_;
+}
+
+int PacedAttack::Fury() const { return FuryAt(furyAt, HealthFraction()); }
+
+float PacedAttack::Paced(float seconds) const {
+    float f = 1;
+    for (int i = Fury(); i > 0; --i) f *= furyPace;
+    return seconds * f;
+}
+
+float PacedAttack::WindUp() const { return std::max(Paced(windUp), MIN_WIND_UP); }
+
+Transform* PacedAttack::Ship() {
+    if (auto* ship = GameLinks::ship.Get()) return ship->ShipTransform();
+    return nullptr;
+}
+
+void PacedAttack::Play(const AudioClipRef& clip) const {
+    if (clip.Empty()) return;
+    if (auto* m = MusicsManager::Instance.Get()) m->PlayOneShot(clip, SourceAudio::Sound);
+}
+
 // --- weapons ---
 
 void BaseBossWeapon::Fields(FieldVisitor& v) {
@@ -155,7 +218,7 @@ void BaseBossWeapon::ToggleSpecialAttackToNormal(int index) {
     attackPatterns.push_back(specialAttackPatterns[size_t(index)]);
 }
 
-BaseAttack* RoninWeapon::PickPattern() {
+BaseAttack* BaseBossWeapon::PickPattern() {
     if (attackPatterns.empty()) return nullptr;
     const int count = int(attackPatterns.size());
     BaseAttack* pick = attackPatterns[size_t(Random::Range(0, count))].Get();
@@ -164,19 +227,27 @@ BaseAttack* RoninWeapon::PickPattern() {
     return pick;
 }
 
-Routine RoninWeapon::AttackCoroutine() {
-    if (!CheckPlayingState()) co_return;
+void BaseBossWeapon::BackToMove() {
+    if (auto* s = gameObject()->GetComponentInParent<BaseShell>()) s->ChangeState(s->moveState.get());
+}
+
+Routine BaseBossWeapon::RunPatternFromPool() {
     BaseAttack* pattern = PickPattern();
     if (!pattern) {
         // A weapon without a usable pattern would leave the boss in its attack state for good.
         Log::Error("{}: no attack pattern to draw from; the boss moves on", gameObject()->Name());
-        if (auto* s = gameObject()->GetComponentInParent<BaseShell>()) s->ChangeState(s->moveState.get());
+        BackToMove();
         co_return;
     }
     Log::Info("{}", pattern->gameObject()->Name());
     RunPattern(pattern);
     AttackTime = pattern->AttackTime;
     co_await Wait(AttackTime);
+}
+
+Routine RoninWeapon::AttackCoroutine() {
+    if (!CheckPlayingState()) co_return;
+    co_await RunPatternFromPool();
 }
 
 Routine RoninWeapon::AttackSpecialCoroutine(int index) {

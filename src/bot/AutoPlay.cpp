@@ -26,6 +26,7 @@
 #include "player/PlayerMoving.h"
 #include "player/PlayerShipLoader.h"
 #include "projectiles/BulletController.h"
+#include "projectiles/Toxic.h"
 
 namespace sw {
 
@@ -53,6 +54,8 @@ std::vector<Threat> EnemyBullets(const BotSight& sight) {
     for (auto* b : sight.bullets) {
         GameObject* go = b->gameObject();
         if (go->CompareTag("Bullet")) continue;
+        // A lobbed glob flies over everything to its mark: the hazards weigh where it lands.
+        if (dynamic_cast<ToxicBulletController*>(b)) continue;
         Vector3 v{0, -3, 0};
         if (auto* m = go->GetComponent<DirectMoving>()) v = m->Velocity();
         Vector3 p = go->transform()->Position();

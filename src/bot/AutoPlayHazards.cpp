@@ -5,12 +5,15 @@
 #include <type_traits>
 
 #include "bosses/BaseShell.h"
+#include "bosses/Watcher.h"
 #include "bot/BossSight.h"
+#include "bot/PatternSight.h"
 #include "enemies/Bombs.h"
 #include "enemies/Enemy.h"
 #include "enemies/Hunters.h"
 #include "enemies/Obstacles.h"
 #include "projectiles/BulletController.h"
+#include "projectiles/Toxic.h"
 
 namespace sw {
 
@@ -24,7 +27,8 @@ template <class... Ts> struct KindSet {
 };
 // Bit i of Of(c): c is the i-th of these (the order of BotSight's lists).
 using BotKinds = KindSet<BaseEnemy, BaseShell, BulletController, BaseEnemyHunter, EnemyTuSatCollision, TNT, Fence,
-                         UndestroyableBlock, Meteorite, EnemyTuSatTNT, BaseBlock>;
+                         UndestroyableBlock, Meteorite, EnemyTuSatTNT, BaseBlock, WatcherEyeController,
+                         ToxicZoneController, ToxicBulletController>;
 }  // namespace
 
 BotSight BotSight::Look() {
@@ -46,6 +50,9 @@ BotSight BotSight::Look() {
         add(s.meteorites, 1u << 8);
         add(s.diveBombs, 1u << 9);
         add(s.blocks, 1u << 10);
+        add(s.eyes, 1u << 11);
+        add(s.zones, 1u << 12);
+        add(s.globs, 1u << 13);
     }
     return s;
 }
@@ -85,6 +92,8 @@ BotHazards BotHazards::Gather(const BotSight& sight, float shipY) {
     }
     // The animated bosses' wind-ups (the drill's line, the Ronin's strikes).
     for (auto* b : sight.bosses) AddBossHazards(*b, shipY, h);
+    // The later boss families' warnings: locked eyes, aim lines, landing marks, poison pools.
+    AddPatternHazards(sight, shipY, h);
     for (auto* u : sight.walls) {
         Vector3 p = u->transform()->Position();
         if (p.y > shipY - 0.5f) h.discs.push_back({{p.x, std::max(p.y - 2.0f, shipY)}, 1.1f, 3.0f});

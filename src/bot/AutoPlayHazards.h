@@ -19,6 +19,9 @@ class UndestroyableBlock;
 class Meteorite;
 class EnemyTuSatTNT;
 class BaseBlock;
+class WatcherEyeController;
+class ToxicZoneController;
+class ToxicBulletController;
 
 // Everything the bot weighs, found in one pass over the world's objects (a search of the world for
 // each kind, a dozen a frame, cost more than all the rest the bot does). Each list is in the order
@@ -35,6 +38,9 @@ struct BotSight {
     std::vector<Meteorite*> meteorites;
     std::vector<EnemyTuSatTNT*> diveBombs;
     std::vector<BaseBlock*> blocks;
+    std::vector<WatcherEyeController*> eyes;
+    std::vector<ToxicZoneController*> zones;
+    std::vector<ToxicBulletController*> globs;
 
     static BotSight Look();
 };

@@ -1,5 +1,8 @@
 #include "platform/SoftBlit.h"
 
+#include <cstddef>
+#include <cstdint>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define SW_SOFTBLIT_X86 1

@@ -235,7 +235,9 @@ void Player::KillPlayer() {
 void Player::HandleGameStart() {
     isGameOver = false;
     ResetActionPU();
-    DisablePlayer(true, true, false, true);
+    // A boss's death switches the poison effect off; every level starts with it on again, or a
+    // ship that once beat a boss could never be poisoned again.
+    DisablePlayer(true, true, false, true, true);
     SetHiderVisible(true);
     if (auto* gc = GameController::Instance.Get()) gc->LoadLevelData();
 }

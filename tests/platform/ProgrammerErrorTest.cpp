@@ -11,6 +11,9 @@ namespace {
 class ProgrammerErrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+#ifdef SW_EMULATED
+        GTEST_SKIP() << "a threadsafe death test runs the test binary again, which only the emulator can run";
+#endif
         GTEST_FLAG_SET(death_test_style, "threadsafe");
         World::Reset();
     }

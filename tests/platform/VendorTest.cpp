@@ -517,6 +517,9 @@ namespace {
 // (threadsafe death tests re-run the binary), so the statics are made in the order written here;
 // a use-after-free at exit makes the address sanitizer end the child with an error.
 TEST(VendorLifetimeTest, DesktopVendorsMadeFirstEndTheProcessCleanly) {
+#ifdef SW_EMULATED
+    GTEST_SKIP() << "a threadsafe death test runs the test binary again, which only the emulator can run";
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -14,6 +14,7 @@
 #include "platform/RenderSystem.h"
 #include "platform/Renderers.h"
 #include "platform/ScrollingBackground.h"
+#include "platform/Skeleton.h"
 #include "platform/SortingLayers.h"
 #include "platform/Screen.h"
 #include "platform/SpriteAssets.h"
@@ -282,6 +283,39 @@ TEST_F(RenderTest, ASteadySpriteIsRasterizedAtItsDrawnSize) {
     EXPECT_EQ(exactCount(), 2 * SpriteRenderer::EXACT_RASTERS_PER_FRAME);
     for (int i = 0; i < 10; ++i) app->Frame();
     EXPECT_EQ(exactCount(), 10);
+}
+
+// A skeleton's parts: one on a bone scaled by -1 in y is drawn mirrored; an upright part that holds
+// one size gets a raster of exactly that size, as a sprite does.
+TEST_F(RenderTest, SkeletonPartsAreMirroredWithTheirBoneAndUprightOnesGetExactRasters) {
+    TempAssets assets;
+    // Red above, blue below.
+    assets.Write("sprites/halves.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <rect width="100" height="50" fill="#ff0000"/><rect y="50" width="100" height="50" fill="#0000ff"/></svg>)");
+    MainCamera();
+    std::string err;
+    auto data = SkeletonData::FromJson(R"({"bones": [{"name": "root"},
+        {"name": "up", "parent": "root", "x": -1.5},
+        {"name": "down", "parent": "root", "x": 1.5, "scaleY": -1}],
+      "attachments": [{"name": "h", "sprite": "sprites/halves.svg", "width": 0.37, "height": 0.37}],
+      "slots": [{"name": "up", "bone": "up", "attachment": "h"}, {"name": "down", "bone": "down", "attachment": "h"}]})",
+                                       "skeletons/halves.json", &err);
+    ASSERT_NE(data, nullptr) << err;
+    auto* go = GameObject::Create("figure");
+    auto* sk = go->AddComponent<SkeletonAnimation>();
+    sk->Initialize(data);
+    app->Frame();
+    ExpectColor(PixelAt({-1.5f, 0.1f}), Color(1, 0, 0));
+    ExpectColor(PixelAt({-1.5f, -0.1f}), Color(0, 0, 1));
+    ExpectColor(PixelAt({1.5f, 0.1f}), Color(0, 0, 1));   // mirrored with its bone
+    ExpectColor(PixelAt({1.5f, -0.1f}), Color(1, 0, 0));
+    // 0.37 units is 32.3 px at 960 / 11 px per unit: the upright part gets its 32-px raster once
+    // it has held that size for the steady frames; the mirrored one keeps the stepped raster.
+    Painter* p = app->GetPainter();
+    EXPECT_FALSE(p->CachedSpriteTexture("sprites/halves.svg", 32, 32));
+    for (int i = 0; i <= SpriteRenderer::EXACT_RASTER_STEADY_FRAMES; ++i) app->Frame();
+    EXPECT_TRUE(p->CachedSpriteTexture("sprites/halves.svg", 32, 32));
+    ExpectColor(PixelAt({-1.5f, 0.1f}), Color(1, 0, 0));
 }
 
 TEST_F(RenderTest, MissingOrBrokenSpriteLogsOnceAndDrawsAPlaceholder) {
